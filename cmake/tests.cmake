@@ -1,0 +1,24 @@
+# tests.cmake: the test programs of each tree and how ctest runs them.
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
+file(GLOB CONTRACT_TEST_SOURCES CONFIGURE_DEPENDS tests/contract/*.cpp)
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+
+if(WIN32)
+  # Contract cases and Windows-only cases, against the real Win32 API under Wine.
+  add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES})
+  target_include_directories(win32_tests PRIVATE tests)
+  target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
+  target_link_libraries(win32_tests darovad_core gmock gtest_main)
+  add_test(NAME win32 COMMAND win32_tests)
+  set_tests_properties(win32 PROPERTIES TIMEOUT 600)
+else()
+  include(GoogleTest)
+  add_executable(unit_tests ${UNIT_TEST_SOURCES} ${CONTRACT_TEST_SOURCES}
+                 tests/support/test_world_posix.cpp)
+  target_include_directories(unit_tests PRIVATE tests)
+  target_compile_options(unit_tests PRIVATE ${DAROVAD_WARNINGS})
+  target_link_libraries(unit_tests darovad_core gmock gtest_main)
+  gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
+
+  add_test(NAME seam_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-seam ${CMAKE_SOURCE_DIR})
+endif()

@@ -1,0 +1,17 @@
+// setup_settings.h: the process-wide settings, filled once at start-up.
+#pragma once
+#include <string>
+
+struct SetupSettingsRecord {
+  std::string VersionText;        // the program's own version, for UserAgentLine
+  std::string UserAgentLine;      // "User-Agent: DARovad/<version>" CR LF
+  std::string DefaultFolderName;  // folder name under Program Files
+  std::string BaseUrl;            // publisher's base URL, no trailing slash
+  bool InstallSucceeded = true;   // cleared by a failed download or a bad checksum
+  std::string MachineRegistryRoot;  // machine-wide key, ends with a backslash
+  std::string StartMenuGroup;     // Start-menu group of the shortcuts
+  bool SystemFolderWritable = false;  // where "$(winsyspath)" points
+};
+
+// The one instance. Only InstallSucceeded changes after start-up.
+extern SetupSettingsRecord SetupSettings;

@@ -1,0 +1,12 @@
+// ini_value.h: reading one catalogue value, GetIniValue.
+#pragma once
+#include <string>
+
+// The value of key in section of the profile file, trimmed of blanks, at most
+// 1023 characters. A missing file, section or key gives the default ("" when
+// absent); a present empty entry gives "".
+std::string GetIniValue(const std::string& filePath, const std::string& section,
+                        const std::string& key, const std::string& defaultValue = std::string());
+// A number as default is used as its decimal text.
+std::string GetIniValue(const std::string& filePath, const std::string& section,
+                        const std::string& key, long defaultValue);

@@ -1,0 +1,23 @@
+// file_helpers.h: small, total operations on path texts and on the file system.
+// Only the backslash separates components here; folder results end with one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+bool FileExists(const std::string& path);    // attributes readable, directory bit clear
+bool FolderExists(const std::string& path);  // attributes readable, directory bit set
+// The path with a trailing backslash; missing folders along it are created
+// (errors ignored, the outcome not verified).
+std::string EnsureFolder(const std::string& path);
+std::string DirectoryPart(const std::string& path);  // up to the last backslash, or ""
+std::string FileNamePart(const std::string& path);   // after the last backslash
+std::string ToBackslashes(const std::string& text);
+// The long form of an existing path, else the input unchanged.
+std::string LongPathName(const std::string& path);
+std::string WindowsFolder();  // with a trailing backslash; "" on failure
+std::string SystemFolder();   // with a trailing backslash; "" on failure
+std::string TrimAtNul(const std::string& text);
+// Drive type code of drive n (0 is "A").
+int16_t DriveTypeOf(int16_t n);
+// Root of the first fixed drive ("C:\" when there is none).
+std::string FirstFixedDrive();

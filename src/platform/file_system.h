@@ -1,0 +1,83 @@
+// file_system.h: the files and folders the portable core may touch, through the platform.
+//
+// Paths are single-byte Windows-form texts ("C:\a\b.txt"; "/" is accepted as a
+// separator by the platform, as Windows does). win32/ passes them to Kernel32;
+// posix/ maps them into a Windows-shaped world rooted in a host folder, where
+// names compare without regard to letter case as on Windows.
+// No call throws or shows anything; failures come back as the stated results.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// File attribute bits, the platform's numbers.
+const uint32_t kAttrReadOnly = 0x01;
+const uint32_t kAttrHidden = 0x02;
+const uint32_t kAttrSystem = 0x04;
+const uint32_t kAttrDirectory = 0x10;
+const uint32_t kAttrArchive = 0x20;
+const uint32_t kAttrNormal = 0x80;
+const uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+// The path's attributes; kInvalidAttributes when they cannot be read (missing,
+// empty, malformed or inaccessible path).
+uint32_t ReadPathAttributes(const std::string& path);
+// Sets the read-only, hidden, system and archive bits; false on failure.
+bool WritePathAttributes(const std::string& path, uint32_t attributes);
+
+// Creates one folder (its parent must exist); false when it exists already or
+// cannot be made.
+bool MakeOneFolder(const std::string& path);
+// Removes one empty folder; false on failure.
+bool RemoveOneFolder(const std::string& path);
+// Copies a file with its contents and last-write time. With failIfExists a
+// file already at the target makes it fail; otherwise the target is replaced.
+bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExists);
+// Deletes one file (not a folder, not a read-only file); false on failure.
+bool DeleteOneFile(const std::string& path);
+
+// File handles are small integers owned by the caller; kNoFile is "not open".
+typedef intptr_t FileHandle;
+const FileHandle kNoFile = -1;
+
+enum FileOpenMode {
+  kOpenForRead,      // existing file, read only
+  kOpenForWrite,     // existing file, read and write, contents kept
+  kOpenOrCreate,     // read and write, created empty when missing, contents kept
+  kCreateTruncated,  // read and write, created or emptied
+};
+// Share mode: exclusive opens fail while any other handle has the file open,
+// and while an exclusive handle is open every other open fails.
+enum FileShareMode { kShareReadWrite, kShareNone };
+
+// Opens a file; kNoFile on failure (missing, a folder, denied, in use).
+FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share);
+// Reads up to count bytes at offset; the number read (0 at the end), -1 on error.
+int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count);
+// Writes all count bytes at offset (beyond the end extends the file); false on error.
+bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count);
+// The file's length in bytes, -1 on error.
+int64_t FileLengthOf(FileHandle file);
+// Closes the handle; kNoFile is accepted and ignored.
+void CloseFileHandle(FileHandle file);
+
+// Closes its handle on every path (a thin owner).
+class FileOwner {
+ public:
+  explicit FileOwner(FileHandle file = kNoFile) : file_(file) {}
+  ~FileOwner() { CloseFileHandle(file_); }
+  FileOwner(const FileOwner&) = delete;
+  FileOwner& operator=(const FileOwner&) = delete;
+  FileHandle get() const { return file_; }
+  bool IsOpen() const { return file_ != kNoFile; }
+  void Close() { CloseFileHandle(file_); file_ = kNoFile; }
+ private:
+  FileHandle file_;
+};
+
+// Size and last-write stamp of a file, read without opening it (so it works
+// while the file is open elsewhere). The stamp is in the platform's finest
+// unit and only compared for change. False when the path is no readable file.
+bool ReadFileStamp(const std::string& path, int64_t* size, int64_t* stamp);
+
+// Reads a whole file into text, byte for byte; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* contents);

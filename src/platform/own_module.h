@@ -1,0 +1,17 @@
+// own_module.h: the running program's own path and version.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Full path of the running program's file ("C:\x\DARovad.exe"); "" on failure.
+std::string OwnModulePath();
+
+// The four parts of the file version in the program's version resource
+// (major, minor, build, revision); false when it has none.
+struct ModuleVersion {
+  uint16_t major;
+  uint16_t minor;
+  uint16_t build;
+  uint16_t revision;
+};
+bool OwnModuleVersion(ModuleVersion* version);

@@ -1,0 +1,26 @@
+// posix_world.h: the Windows-shaped world of native builds, rooted in a host folder.
+//
+// C:\x is <root>/C/x; the registry store lives in <root>/registry.dat. Native
+// programs and tests choose the root; a fresh root gets the folders and the
+// registry values a new Windows installation has.
+#pragma once
+#include <string>
+
+// Makes hostFolder the world's root, creating the default world in it when it
+// holds none, and loads its registry. Resets the open-file table.
+void SetWorldRoot(const std::string& hostFolder);
+// The root in use; when none was set, $DAROVAD_WORLD or ./world is taken.
+const std::string& WorldRoot();
+
+// The host path of a Windows-form path: drive letters become folders and every
+// existing component is matched without regard to case. "" when the text is
+// no absolute drive path (relative texts are taken from the current directory).
+std::string HostPathOf(const std::string& windowsPath);
+
+// The world's time zone, as minutes to add to local time to get UTC (the
+// platform's bias: -60 for UTC+1). 0 when never set.
+void SetWorldTimeZoneBias(int minutes);
+
+// Drive types of the world: a drive whose folder exists is fixed; this marks
+// a letter with another type (for instance removable) for tests.
+void SetWorldDriveType(char letter, unsigned type);

@@ -1,0 +1,29 @@
+// registry_ops.h: every registry access of the system, by RegistryPath text.
+//
+// Each call splits the path, opens its key, does its work and closes the key.
+// Nothing is reported: a failed read gives the caller's default (or no value),
+// a failed write leaves the store as it was.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "registry/reg_value.h"
+
+const uint32_t kRegSz = 1;
+const uint32_t kRegExpandSz = 2;
+const uint32_t kRegBinary = 3;
+const uint32_t kRegDword = 4;
+const uint32_t kRegDwordBigEndian = 5;
+const uint32_t kRegMultiSz = 7;
+
+// The stored value; the default when it cannot be read or is an empty text.
+RegValue GetRegValue(const std::string& path, const RegValue& defaultValue = RegValue());
+// Writes into the path's key, which must exist.
+void SetRegValue(const std::string& path, const RegValue& value, uint32_t type = kRegSz);
+// Creates the key (and the keys above it); given a value, sets its default value.
+void CreateRegValue(const std::string& keyPath, const RegValue& value = RegValue(),
+                    uint32_t type = kRegSz);
+void DeleteRegValue(const std::string& path);
+void DeleteRegKey(const std::string& keyPath);
+// Name of the value or subkey at index (from 0); "" when there is none.
+std::string EnumRegValue(const std::string& keyPath, int32_t index);
+std::string EnumRegKey(const std::string& keyPath, int32_t index);

@@ -1,0 +1,20 @@
+// cache_path.h: where a URL path is kept in the download cache.
+//
+// The cache is the folder download\ inside the install folder, read at the
+// moment of each call from the source the window registers.
+#pragma once
+#include <string>
+
+// Registers where the install folder is read from (the window's InstallPath
+// label). Until one is registered the install folder is "".
+void SetInstallFolderSource(std::string (*source)());
+std::string CurrentInstallFolder();
+
+// The install folder with a trailing backslash, then download\.
+std::string CacheRoot();
+// The local file for a URL path or a local path. A text that began with "/"
+// and would leave the cache root maps to "".
+std::string UrlToCachePath(const std::string& text);
+// The cache folder of a URL path, ending with a backslash, created level by
+// level; "" (and nothing created) for a path that would leave the cache root.
+std::string EnsureCacheFolder(const std::string& urlPath);

@@ -1,0 +1,21 @@
+// date_time.h: the date-time value: days since 30 December 1899, 00:00:00, with
+// the time of day as the fraction of a day. 0 stands for no date.
+#pragma once
+#include <cstdint>
+#include "platform/file_times.h"
+
+typedef double DateTime;
+
+// Builds a date with calendar carries (month 0 is December of the year before,
+// day 0 the last day of the month before, and so on). Sets *ok to false when
+// the date falls outside the years 100 to 9999.
+DateTime DateFromParts(int32_t year, int32_t month, int32_t day, bool* ok);
+// The time of day as a fraction, with carries (25 hours is 1 day and 1 hour).
+DateTime TimeFromParts(int32_t hours, int32_t minutes, int32_t seconds);
+// The value as whole seconds since 30 December 1899 (rounded to the second).
+int64_t DateTimeSeconds(DateTime value);
+// True when both name the same second.
+bool SameSecond(DateTime a, DateTime b);
+// Calendar parts of a value; false when it lies outside the years 100 to 9999.
+bool DateTimeToSystemTime(DateTime value, SystemTime* parts);
+DateTime SystemTimeToDateTime(const SystemTime& parts);

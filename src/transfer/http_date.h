@@ -1,0 +1,12 @@
+// http_date.h: the date texts of HTTP replies in their three forms.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "transfer/date_time.h"
+
+// RFC 1123, RFC 850 and asctime forms; 0 when the text cannot be read.
+DateTime ParseHttpDate(const std::string& text);
+// "short", "long" or "neither", comparing lower-cased.
+std::string DayNameKind(const std::string& text);
+// 1..12 for "Jan".."Dec" (case-sensitive), else 0.
+int16_t MonthNumber(const std::string& text);

@@ -1,0 +1,10 @@
+// test_world.h: fresh places for one test, on whichever platform the tests run.
+#pragma once
+#include <string>
+
+// A new empty folder in Windows form, ending with a backslash. Natively it lies
+// in the test process's own world; under Wine in the Windows temp folder.
+std::string FreshTestFolder();
+// A new key path under HKEY_CURRENT_USER reserved for one test, ending with a
+// backslash; it does not exist yet.
+std::string FreshTestKey();

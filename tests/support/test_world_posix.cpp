@@ -1,0 +1,45 @@
+// test_world_posix.cpp: the test process's own Windows-shaped world, in a temp folder.
+#include "support/test_world.h"
+
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+#include "installer/file_helpers.h"
+#include "platform/posix/posix_world.h"
+
+namespace {
+
+int counter = 0;
+
+// Every test process gets a world of its own, removed when it ends.
+struct ProcessWorld {
+  std::string root;
+  ProcessWorld() {
+    char pattern[] = "/tmp/darovad-world-XXXXXX";
+    root = mkdtemp(pattern) ? pattern : "/tmp/darovad-world";
+    SetWorldRoot(root);
+  }
+  ~ProcessWorld() {
+    std::string command = "rm -rf '" + root + "'";
+    if (system(command.c_str()) != 0) {
+    }
+  }
+};
+
+void EnsureWorld() { static ProcessWorld world; }
+
+}  // namespace
+
+std::string FreshTestFolder() {
+  EnsureWorld();
+  std::string folder = "C:\\tests\\" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "\\";
+  EnsureFolder(folder);
+  return folder;
+}
+
+std::string FreshTestKey() {
+  EnsureWorld();
+  return "HKEY_CURRENT_USER\\Software\\DARovadTest\\" + std::to_string(getpid()) + "-" +
+         std::to_string(++counter) + "\\";
+}
