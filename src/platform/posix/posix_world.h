@@ -24,3 +24,15 @@ void SetWorldTimeZoneBias(int minutes);
 // Drive types of the world: a drive whose folder exists is fixed; this marks
 // a letter with another type (for instance removable) for tests.
 void SetWorldDriveType(char letter, unsigned type);
+
+// The running program as the world sees it (default C:\setup\DARovad.exe,
+// version 1.2.0.1), for native programs and tests.
+struct ModuleVersion;
+void SetWorldOwnModule(const std::string& windowsPath, const ModuleVersion& version);
+
+// Folders under which the world refuses to create or change anything, as a
+// folder the user has no right to write to (the world runs as root natively,
+// where permissions would not stop it). "" clears the list.
+void DenyWorldWrites(const std::string& windowsFolder);
+// True when the host path lies in a folder given to DenyWorldWrites.
+bool WorldWritesDenied(const std::string& hostPath);

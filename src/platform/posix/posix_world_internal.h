@@ -8,3 +8,18 @@ void LoadWorldRegistry(const std::string& root);
 
 // Time-zone bias of the world in minutes (UTC = local + bias).
 int WorldTimeZoneBias();
+
+// Forgets every open file (a new world starts with none).
+void ResetOpenFiles();
+
+// The world's current directory, in Windows form ("C:\" at the start).
+const std::string& WorldCurrentDirectory();
+void SetWorldCurrentDirectory(const std::string& windowsPath);
+
+// Drive type set for a letter by SetWorldDriveType; 0 when none was set.
+unsigned WorldDriveTypeOverride(char letter);
+
+// Windows-form path made absolute and normalised (separators, "." and ".."
+// components, trailing dots and spaces of names); "" when it is no valid
+// local drive path.
+std::string WorldFullPath(const std::string& windowsPath);

@@ -1,0 +1,234 @@
+// file_system_posix.cpp: files and folders of the posix world, with Windows' sharing and read-only rules.
+#include "platform/file_system.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/posix/posix_world.h"
+#include "platform/posix/posix_world_internal.h"
+
+namespace {
+
+struct OpenFile {
+  int fd;
+  std::string hostPath;
+  bool exclusive;
+};
+
+std::map<FileHandle, OpenFile> openFiles;
+FileHandle nextHandle = 1;
+// Hidden and system bits have no posix form; the world keeps them here.
+std::map<std::string, uint32_t> extraAttributes;
+
+int OpenCount(const std::string& hostPath, bool* anyExclusive) {
+  int count = 0;
+  *anyExclusive = false;
+  for (const auto& entry : openFiles) {
+    if (entry.second.hostPath == hostPath) {
+      ++count;
+      if (entry.second.exclusive) *anyExclusive = true;
+    }
+  }
+  return count;
+}
+
+bool IsOpen(const std::string& hostPath) {
+  bool exclusive;
+  return OpenCount(hostPath, &exclusive) > 0;
+}
+
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+std::string ParentOf(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(0, slash);
+}
+
+}  // namespace
+
+void ResetOpenFiles() {
+  for (auto& entry : openFiles) close(entry.second.fd);
+  openFiles.clear();
+  extraAttributes.clear();
+}
+
+uint32_t ReadPathAttributes(const std::string& path) {
+  std::string host = HostPathOf(path);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0) return kInvalidAttributes;
+  uint32_t attributes = S_ISDIR(info.st_mode) ? kAttrDirectory : kAttrArchive;
+  if (IsReadOnly(info)) attributes |= kAttrReadOnly;
+  auto extra = extraAttributes.find(host);
+  if (extra != extraAttributes.end()) attributes = (attributes & ~kAttrArchive) | extra->second;
+  return attributes;
+}
+
+bool WritePathAttributes(const std::string& path, uint32_t attributes) {
+  std::string host = HostPathOf(path);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0 || WorldWritesDenied(host)) return false;
+  mode_t mode = info.st_mode & 07777;
+  mode = (attributes & kAttrReadOnly) ? (mode & ~0222) : (mode | S_IWUSR);
+  if (chmod(host.c_str(), mode) != 0) return false;
+  extraAttributes[host] = attributes & (kAttrHidden | kAttrSystem | kAttrArchive);
+  return true;
+}
+
+bool MakeOneFolder(const std::string& path) {
+  std::string host = HostPathOf(path);
+  if (host.empty() || WorldWritesDenied(ParentOf(host))) return false;
+  return mkdir(host.c_str(), 0777) == 0;
+}
+
+bool RemoveOneFolder(const std::string& path) {
+  std::string host = HostPathOf(path);
+  if (host.empty() || WorldWritesDenied(host)) return false;
+  return rmdir(host.c_str()) == 0;
+}
+
+bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExists) {
+  std::string source = HostPathOf(from);
+  std::string target = HostPathOf(to);
+  struct stat info;
+  if (source.empty() || target.empty() || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  bool exclusive;
+  OpenCount(source, &exclusive);
+  if (exclusive || IsOpen(target) || WorldWritesDenied(ParentOf(target))) return false;
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0) {
+    if (failIfExists || S_ISDIR(old.st_mode) || IsReadOnly(old)) return false;
+  }
+  int in = open(source.c_str(), O_RDONLY);
+  if (in < 0) return false;
+  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, buffer + done, got - done);
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      done += put;
+    }
+    if (!ok) break;
+  }
+  // Windows' copy keeps the last-write time.
+  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  futimens(out, times);
+  close(in);
+  if (close(out) != 0) ok = false;
+  return ok;
+}
+
+bool DeleteOneFile(const std::string& path) {
+  std::string host = HostPathOf(path);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // Windows refuses to delete read-only files and files that are open.
+  if (IsReadOnly(info) || IsOpen(host) || WorldWritesDenied(ParentOf(host))) return false;
+  if (unlink(host.c_str()) != 0) return false;
+  extraAttributes.erase(host);
+  return true;
+}
+
+FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {
+  std::string host = HostPathOf(path);
+  if (host.empty()) return kNoFile;
+  struct stat info;
+  bool exists = stat(host.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) return kNoFile;
+  if (!exists && (mode == kOpenForRead || mode == kOpenForWrite)) return kNoFile;
+  bool writing = mode != kOpenForRead;
+  if (writing && ((exists && IsReadOnly(info)) || WorldWritesDenied(ParentOf(host)))) return kNoFile;
+  bool exclusive;
+  int count = OpenCount(host, &exclusive);
+  if (exclusive || (share == kShareNone && count > 0)) return kNoFile;
+
+  int flags = writing ? O_RDWR : O_RDONLY;
+  if (mode == kOpenOrCreate) flags |= O_CREAT;
+  if (mode == kCreateTruncated) flags |= O_CREAT | O_TRUNC;
+  int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return kNoFile;
+  FileHandle handle = nextHandle++;
+  openFiles[handle] = OpenFile{fd, host, share == kShareNone};
+  return handle;
+}
+
+int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count) {
+  auto found = openFiles.find(file);
+  if (found == openFiles.end() || offset < 0 || count < 0) return -1;
+  int32_t done = 0;
+  while (done < count) {
+    ssize_t got = pread(found->second.fd, static_cast<char*>(buffer) + done, count - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<int32_t>(got);
+  }
+  return done;
+}
+
+bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count) {
+  auto found = openFiles.find(file);
+  if (found == openFiles.end() || offset < 0 || count < 0) return false;
+  int32_t done = 0;
+  while (done < count) {
+    ssize_t put = pwrite(found->second.fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<int32_t>(put);
+  }
+  return true;
+}
+
+int64_t FileLengthOf(FileHandle file) {
+  auto found = openFiles.find(file);
+  struct stat info;
+  if (found == openFiles.end() || fstat(found->second.fd, &info) != 0) return -1;
+  return info.st_size;
+}
+
+void CloseFileHandle(FileHandle file) {
+  auto found = openFiles.find(file);
+  if (found == openFiles.end()) return;
+  close(found->second.fd);
+  openFiles.erase(found);
+}
+
+bool ReadFileStamp(const std::string& path, int64_t* size, int64_t* stamp) {
+  std::string host = HostPathOf(path);
+  struct stat info;
+  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  *size = info.st_size;
+  *stamp = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* contents) {
+  FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+  if (!file.IsOpen()) return false;
+  int64_t length = FileLengthOf(file.get());
+  if (length < 0 || length > 0x7fffffff) return false;
+  contents->assign(static_cast<size_t>(length), '\0');
+  int32_t got = length ? ReadFileAt(file.get(), 0, &(*contents)[0], static_cast<int32_t>(length)) : 0;
+  if (got < 0) return false;
+  contents->resize(static_cast<size_t>(got));
+  return true;
+}
