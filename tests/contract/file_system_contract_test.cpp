@@ -1,0 +1,182 @@
+// file_system_contract_test.cpp: the file seam behaves like Windows on both platforms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/system_folders.h"
+#include "support/test_world.h"
+
+namespace {
+
+bool WriteText(const std::string& path, const std::string& text) {
+  FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
+  return file.IsOpen() && WriteFileAt(file.get(), 0, text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  return ReadWholeFile(path, &text) ? text : "<unreadable>";
+}
+
+}  // namespace
+
+TEST(FileSystemContract, ReadsAndWritesAtOffsets) {
+  std::string path = FreshTestFolder() + "data.bin";
+  FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_TRUE(WriteFileAt(file.get(), 0, "hello", 5));
+  EXPECT_TRUE(WriteFileAt(file.get(), 8, "XY", 2));  // past the end: the gap is filled
+  EXPECT_EQ(FileLengthOf(file.get()), 10);
+  char buffer[16] = {};
+  EXPECT_EQ(ReadFileAt(file.get(), 3, buffer, 16), 7);
+  EXPECT_EQ(std::string(buffer, 2), "lo");
+  EXPECT_EQ(std::string(buffer + 5, 2), "XY");
+  EXPECT_EQ(ReadFileAt(file.get(), 10, buffer, 4), 0);
+  file.Close();
+
+  FileOwner again(OpenFileHandle(path, kOpenOrCreate, kShareReadWrite));
+  EXPECT_EQ(FileLengthOf(again.get()), 10) << "opening an existing file keeps its contents";
+  again.Close();
+  EXPECT_TRUE(WriteText(path, "ab"));
+  EXPECT_EQ(ReadText(path), "ab") << "create-truncated empties the file";
+}
+
+TEST(FileSystemContract, OpenFailures) {
+  std::string folder = FreshTestFolder();
+  EXPECT_EQ(OpenFileHandle(folder + "missing.txt", kOpenForRead, kShareReadWrite), kNoFile);
+  EXPECT_EQ(OpenFileHandle(folder + "missing.txt", kOpenForWrite, kShareReadWrite), kNoFile);
+  EXPECT_EQ(OpenFileHandle(folder + "no\\such\\folder.txt", kCreateTruncated, kShareReadWrite), kNoFile);
+  EXPECT_EQ(OpenFileHandle(folder.substr(0, folder.size() - 1), kOpenForRead, kShareReadWrite), kNoFile);
+  EXPECT_EQ(OpenFileHandle("", kOpenForRead, kShareReadWrite), kNoFile);
+  std::string empty;
+  EXPECT_FALSE(ReadWholeFile(folder + "missing.txt", &empty));
+  CloseFileHandle(kNoFile);  // accepted and ignored
+}
+
+TEST(FileSystemContract, ExclusiveOpensShutOthersOut) {
+  std::string path = FreshTestFolder() + "shared.txt";
+  ASSERT_TRUE(WriteText(path, "x"));
+  {
+    FileOwner shared(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+    ASSERT_TRUE(shared.IsOpen());
+    FileOwner second(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+    EXPECT_TRUE(second.IsOpen());
+    FileOwner exclusive(OpenFileHandle(path, kOpenForRead, kShareNone));
+    EXPECT_FALSE(exclusive.IsOpen()) << "no exclusive open while others have the file";
+    EXPECT_FALSE(DeleteOneFile(path)) << "an open file cannot be deleted";
+  }
+  {
+    FileOwner exclusive(OpenFileHandle(path, kOpenForWrite, kShareNone));
+    ASSERT_TRUE(exclusive.IsOpen());
+    FileOwner other(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+    EXPECT_FALSE(other.IsOpen()) << "an exclusive holder shuts every other open out";
+    std::string text;
+    EXPECT_FALSE(ReadWholeFile(path, &text));
+  }
+  FileOwner after(OpenFileHandle(path, kOpenForRead, kShareNone));
+  EXPECT_TRUE(after.IsOpen()) << "closing ends the exclusion";
+}
+
+TEST(FileSystemContract, AttributesAndReadOnlyFiles) {
+  std::string folder = FreshTestFolder();
+  std::string path = folder + "file.txt";
+  ASSERT_TRUE(WriteText(path, "x"));
+  EXPECT_EQ(ReadPathAttributes(path) & kAttrDirectory, 0u);
+  EXPECT_NE(ReadPathAttributes(folder) & kAttrDirectory, 0u);
+  EXPECT_NE(ReadPathAttributes(folder.substr(0, folder.size() - 1)) & kAttrDirectory, 0u);
+  EXPECT_EQ(ReadPathAttributes(folder + "missing"), kInvalidAttributes);
+  EXPECT_EQ(ReadPathAttributes(""), kInvalidAttributes);
+
+  ASSERT_TRUE(WritePathAttributes(path, kAttrHidden));
+  EXPECT_EQ(ReadPathAttributes(path) & (kAttrHidden | kAttrReadOnly), kAttrHidden);
+  ASSERT_TRUE(WritePathAttributes(path, kAttrReadOnly));
+  EXPECT_EQ(ReadPathAttributes(path) & (kAttrHidden | kAttrReadOnly), kAttrReadOnly);
+  EXPECT_EQ(OpenFileHandle(path, kOpenForWrite, kShareReadWrite), kNoFile) << "read-only refuses writing";
+  EXPECT_FALSE(DeleteOneFile(path)) << "read-only refuses deletion";
+  ASSERT_TRUE(WritePathAttributes(path, kAttrNormal));
+  EXPECT_TRUE(DeleteOneFile(path));
+  EXPECT_EQ(ReadPathAttributes(path), kInvalidAttributes);
+  EXPECT_FALSE(DeleteOneFile(path));
+  EXPECT_FALSE(DeleteOneFile(folder)) << "a folder is no file to delete";
+}
+
+TEST(FileSystemContract, NamesIgnoreLetterCase) {
+  std::string folder = FreshTestFolder();
+  ASSERT_TRUE(WriteText(folder + "MixedCase.TXT", "content"));
+  EXPECT_EQ(ReadText(folder + "mixedcase.txt"), "content");
+  ASSERT_TRUE(MakeOneFolder(folder + "Sub"));
+  EXPECT_FALSE(MakeOneFolder(folder + "SUB")) << "the same folder in another case exists";
+  ASSERT_TRUE(WriteText(folder + "sub\\inner.txt", "in"));
+  EXPECT_EQ(ReadText(folder + "SUB\\INNER.TXT"), "in");
+  EXPECT_EQ(ReadText(folder + "Sub/inner.txt"), "in") << "a slash separates as well";
+}
+
+TEST(FileSystemContract, FoldersAreMadeAndRemovedOneAtATime) {
+  std::string folder = FreshTestFolder();
+  EXPECT_FALSE(MakeOneFolder(folder + "a\\b")) << "the parent must exist";
+  EXPECT_TRUE(MakeOneFolder(folder + "a"));
+  EXPECT_FALSE(MakeOneFolder(folder + "a")) << "it exists already";
+  EXPECT_TRUE(MakeOneFolder(folder + "a\\b\\"));
+  EXPECT_FALSE(RemoveOneFolder(folder + "a")) << "not empty";
+  EXPECT_TRUE(RemoveOneFolder(folder + "a\\b"));
+  EXPECT_TRUE(RemoveOneFolder(folder + "a"));
+  EXPECT_EQ(ReadPathAttributes(folder + "a"), kInvalidAttributes);
+}
+
+TEST(FileSystemContract, CopyKeepsContentsAndTime) {
+  std::string folder = FreshTestFolder();
+  ASSERT_TRUE(WriteText(folder + "from.txt", "source"));
+  ASSERT_TRUE(WriteText(folder + "to.txt", "old"));
+  EXPECT_FALSE(CopyOneFile(folder + "from.txt", folder + "to.txt", true));
+  EXPECT_EQ(ReadText(folder + "to.txt"), "old");
+  EXPECT_TRUE(CopyOneFile(folder + "from.txt", folder + "to.txt", false));
+  EXPECT_EQ(ReadText(folder + "to.txt"), "source");
+  int64_t fromSize, fromStamp, toSize, toStamp;
+  ASSERT_TRUE(ReadFileStamp(folder + "from.txt", &fromSize, &fromStamp));
+  ASSERT_TRUE(ReadFileStamp(folder + "to.txt", &toSize, &toStamp));
+  EXPECT_EQ(toSize, 6);
+  EXPECT_EQ(toStamp, fromStamp);
+  EXPECT_FALSE(CopyOneFile(folder + "missing.txt", folder + "x.txt", false));
+  ASSERT_TRUE(WritePathAttributes(folder + "to.txt", kAttrReadOnly));
+  EXPECT_FALSE(CopyOneFile(folder + "from.txt", folder + "to.txt", false)) << "read-only target";
+  WritePathAttributes(folder + "to.txt", kAttrNormal);
+}
+
+TEST(FileSystemContract, StampsFollowChanges) {
+  std::string folder = FreshTestFolder();
+  int64_t size = 0, stamp = 0;
+  EXPECT_FALSE(ReadFileStamp(folder + "missing.txt", &size, &stamp));
+  EXPECT_FALSE(ReadFileStamp(folder, &size, &stamp)) << "a folder has no file stamp";
+  ASSERT_TRUE(WriteText(folder + "f.txt", "abc"));
+  FileOwner open(OpenFileHandle(folder + "f.txt", kOpenForWrite, kShareNone));
+  ASSERT_TRUE(ReadFileStamp(folder + "f.txt", &size, &stamp)) << "works while the file is open";
+  EXPECT_EQ(size, 3);
+}
+
+TEST(FileSystemContract, CurrentDirectoryResolvesRelativePaths) {
+  std::string folder = FreshTestFolder();
+  std::string before = PlatformCurrentDirectory();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(PlatformSetCurrentDirectory(folder));
+  std::string now = PlatformCurrentDirectory();
+  std::string expected = folder.substr(0, folder.size() - 1);
+  EXPECT_EQ(now.size(), expected.size());
+  ASSERT_TRUE(WriteText("relative.txt", "here"));
+  EXPECT_EQ(ReadText(folder + "relative.txt"), "here");
+  EXPECT_FALSE(PlatformSetCurrentDirectory(folder + "missing"));
+  EXPECT_TRUE(PlatformSetCurrentDirectory(before));
+}
+
+TEST(FileSystemContract, WellKnownFoldersAndDrives) {
+  std::string windows = PlatformWindowsDirectory();
+  std::string system = PlatformSystemDirectory();
+  ASSERT_FALSE(windows.empty());
+  ASSERT_FALSE(system.empty());
+  EXPECT_NE(ReadPathAttributes(windows) & kAttrDirectory, 0u);
+  EXPECT_NE(ReadPathAttributes(system) & kAttrDirectory, 0u);
+  EXPECT_EQ(PlatformDriveType("C:\\"), kDriveFixed);
+  std::string longForm;
+  EXPECT_TRUE(PlatformLongPathName(windows, &longForm));
+  EXPECT_FALSE(PlatformLongPathName(windows + "\\no-such-thing", &longForm));
+}

@@ -1,0 +1,58 @@
+// posix_world_test.cpp: how the native world maps Windows paths onto its host folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/posix/posix_world.h"
+#include "platform/posix/posix_world_internal.h"
+#include "support/test_world.h"
+
+TEST(PosixWorld, FullPathsNormaliseLikeWindows) {
+  FreshTestFolder();  // makes sure the world exists
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"C:\\a\\b.txt", "C:\\a\\b.txt"},
+      {"c:/a/b.txt", "C:\\a\\b.txt"},
+      {"C:\\a\\..\\b", "C:\\b"},
+      {"C:\\..\\..\\x", "C:\\x"},  // no climbing above the drive root
+      {"C:\\a\\.\\b\\", "C:\\a\\b"},
+      {"C:\\a.\\b  ", "C:\\a\\b"},  // trailing dots and spaces of names drop
+      {"C:", "C:\\"},
+      {"\\x", "C:\\x"},  // rooted: the current drive
+      {"rel", "C:\\rel"},
+      {"\\\\server\\share\\x", ""},  // no network in the world
+      {"C:\\a?b", ""},
+      {"C:\\a*", ""},
+      {"C:\\a<b", ""},
+      {"1:\\x", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(WorldFullPath(c.in), c.out);
+  }
+}
+
+TEST(PosixWorld, HostPathsLieUnderTheRoot) {
+  std::string folder = FreshTestFolder();
+  std::string root = WorldRoot();
+  EXPECT_EQ(HostPathOf("C:\\x\\y"), root + "/C/x/y");
+  EXPECT_EQ(HostPathOf("d:\\"), root + "/D");
+  EXPECT_EQ(HostPathOf("C:\\..\\..\\etc\\passwd"), root + "/C/etc/passwd");
+  // An existing component is found in whatever case it was made.
+  EXPECT_EQ(HostPathOf("C:\\windows\\SYSTEM32"), root + "/C/Windows/System32");
+}
+
+TEST(PosixWorld, DeniedFoldersRefuseChanges) {
+  std::string folder = FreshTestFolder();
+  ASSERT_TRUE(MakeOneFolder(folder + "locked"));
+  DenyWorldWrites(folder + "locked");
+  EXPECT_EQ(OpenFileHandle(folder + "locked\\f.txt", kCreateTruncated, kShareReadWrite), kNoFile);
+  EXPECT_FALSE(MakeOneFolder(folder + "locked\\sub"));
+  DenyWorldWrites("");
+  FileOwner file(OpenFileHandle(folder + "locked\\f.txt", kCreateTruncated, kShareReadWrite));
+  EXPECT_TRUE(file.IsOpen());
+}
