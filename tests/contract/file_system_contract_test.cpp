@@ -92,7 +92,9 @@ TEST(FileSystemContract, AttributesAndReadOnlyFiles) {
   EXPECT_EQ(ReadPathAttributes(path) & (kAttrHidden | kAttrReadOnly), kAttrHidden);
   ASSERT_TRUE(WritePathAttributes(path, kAttrReadOnly));
   EXPECT_EQ(ReadPathAttributes(path) & (kAttrHidden | kAttrReadOnly), kAttrReadOnly);
-  EXPECT_EQ(OpenFileHandle(path, kOpenForWrite, kShareReadWrite), kNoFile) << "read-only refuses writing";
+  if (!PermissionsBypassed()) {
+    EXPECT_EQ(OpenFileHandle(path, kOpenForWrite, kShareReadWrite), kNoFile) << "read-only refuses writing";
+  }
   EXPECT_FALSE(DeleteOneFile(path)) << "read-only refuses deletion";
   ASSERT_TRUE(WritePathAttributes(path, kAttrNormal));
   EXPECT_TRUE(DeleteOneFile(path));
@@ -139,7 +141,9 @@ TEST(FileSystemContract, CopyKeepsContentsAndTime) {
   EXPECT_EQ(toStamp, fromStamp);
   EXPECT_FALSE(CopyOneFile(folder + "missing.txt", folder + "x.txt", false));
   ASSERT_TRUE(WritePathAttributes(folder + "to.txt", kAttrReadOnly));
-  EXPECT_FALSE(CopyOneFile(folder + "from.txt", folder + "to.txt", false)) << "read-only target";
+  if (!PermissionsBypassed()) {
+    EXPECT_FALSE(CopyOneFile(folder + "from.txt", folder + "to.txt", false)) << "read-only target";
+  }
   WritePathAttributes(folder + "to.txt", kAttrNormal);
 }
 

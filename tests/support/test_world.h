@@ -8,3 +8,8 @@ std::string FreshTestFolder();
 // A new key path under HKEY_CURRENT_USER reserved for one test, ending with a
 // backslash; it does not exist yet.
 std::string FreshTestKey();
+
+// True where the platform cannot refuse writes to read-only files: Wine run
+// as root keeps the read-only attribute as Unix permissions, which root
+// bypasses. Tests of those refusals hold only when this is false.
+bool PermissionsBypassed();

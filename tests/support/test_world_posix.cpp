@@ -43,3 +43,5 @@ std::string FreshTestKey() {
   return "HKEY_CURRENT_USER\\Software\\DARovadTest\\" + std::to_string(getpid()) + "-" +
          std::to_string(++counter) + "\\";
 }
+
+bool PermissionsBypassed() { return false; }

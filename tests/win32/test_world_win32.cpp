@@ -80,3 +80,8 @@ std::string FreshTestFolder() {
 std::string FreshTestKey() {
   return "HKEY_CURRENT_USER\\" + Places().keyName + "\\" + std::to_string(++counter) + "\\";
 }
+
+bool PermissionsBypassed() {
+  char value[8];
+  return GetEnvironmentVariableA("DAROVAD_PERMISSIONS_BYPASSED", value, sizeof value) > 0;
+}
