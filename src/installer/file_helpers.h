@@ -12,12 +12,14 @@ std::string EnsureFolder(const std::string& path);
 std::string DirectoryPart(const std::string& path);  // up to the last backslash, or ""
 std::string FileNamePart(const std::string& path);   // after the last backslash
 std::string ToBackslashes(const std::string& text);
-// The long form of an existing path, else the input unchanged.
+// The long form of an existing path, else the input unchanged (also when the
+// long form would not fit the platform's 255-character result buffer).
 std::string LongPathName(const std::string& path);
 std::string WindowsFolder();  // with a trailing backslash; "" on failure
 std::string SystemFolder();   // with a trailing backslash; "" on failure
+// The text before its first NUL; the whole text when it holds none.
 std::string TrimAtNul(const std::string& text);
-// Drive type code of drive n (0 is "A").
+// Drive type code of drive n (0 is "A"); numbers beyond A to Z have no root (1).
 int16_t DriveTypeOf(int16_t n);
 // Root of the first fixed drive ("C:\" when there is none).
 std::string FirstFixedDrive();
