@@ -11,10 +11,10 @@ namespace {
 // fit beside its NUL is treated as a failed call.
 const size_t kResultBufferSize = 255;
 
-// No Windows path is longer than this, so a longer prefix cannot name a
-// folder; skipping such prefixes keeps a huge text from costing a call per
-// backslash.
-const size_t kLongestPlatformPath = 32767;
+// The ANSI folder call takes names of at most MAX_PATH - 1 characters, so a
+// longer prefix can never be created; skipping those keeps a huge text from
+// costing a call per backslash.
+const size_t kLongestFolderName = 259;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ std::string EnsureFolder(const std::string& path) {
   if (FolderExists(folder)) return folder;
   // Each prefix ending in a backslash is tried; drive roots, existing folders
   // and refused names simply fail and the walk goes on.
-  for (size_t i = 0; i < folder.size() && i < kLongestPlatformPath; ++i) {
+  for (size_t i = 0; i < folder.size() && i < kLongestFolderName; ++i) {
     if (folder[i] == '\\') MakeOneFolder(folder.substr(0, i + 1));
   }
   return folder;
