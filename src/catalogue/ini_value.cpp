@@ -15,17 +15,21 @@ const size_t kMostValueCharacters = 1023;
 
 }  // namespace
 
-std::string GetIniValue(const std::string& filePath, const std::string& section,
-                        const std::string& key, const std::string& defaultValue) {
+std::string IniValueIn(const ProfileText* profile, const std::string& section,
+                       const std::string& key, const std::string& defaultValue) {
   // A default is handed over as a platform text, so it ends at its first NUL.
   std::string lookupDefault = defaultValue.substr(0, std::strlen(defaultValue.c_str()));
   if (lookupDefault.empty()) lookupDefault = kAbsentMarker;
 
-  const ProfileText* profile = CurrentProfileOf(filePath);
   const std::string* found = profile ? FindProfileValue(*profile, section, key) : nullptr;
   std::string result = (found ? *found : lookupDefault).substr(0, kMostValueCharacters);
   if (result == kAbsentMarker) return std::string();
   return TrimBlanks(result);
+}
+
+std::string GetIniValue(const std::string& filePath, const std::string& section,
+                        const std::string& key, const std::string& defaultValue) {
+  return IniValueIn(CurrentProfileOf(filePath), section, key, defaultValue);
 }
 
 std::string GetIniValue(const std::string& filePath, const std::string& section,

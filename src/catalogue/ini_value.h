@@ -10,3 +10,9 @@ std::string GetIniValue(const std::string& filePath, const std::string& section,
 // A number as default is used as its decimal text.
 std::string GetIniValue(const std::string& filePath, const std::string& section,
                         const std::string& key, long defaultValue);
+
+// The same rules applied to an already parsed profile; nullptr stands for a
+// file that cannot be read.
+struct ProfileText;
+std::string IniValueIn(const ProfileText* profile, const std::string& section,
+                       const std::string& key, const std::string& defaultValue);

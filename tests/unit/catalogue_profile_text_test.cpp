@@ -1,0 +1,81 @@
+// catalogue_profile_text_test.cpp: how profile texts split into sections, keys and values.
+#include "catalogue/profile_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+const char kMissing[] = "<missing>";
+
+std::string Lookup(const std::string& text, const std::string& section, const std::string& key) {
+  ProfileText profile = ParseProfileText(text);
+  const std::string* value = FindProfileValue(profile, section, key);
+  return value ? *value : kMissing;
+}
+
+}  // namespace
+
+TEST(ProfileText, ParsingRules) {
+  struct Case {
+    const char* what;
+    std::string text, section, key, expected;
+  } cases[] = {
+      {"plain entry", "[Main]\nCount=2\n", "Main", "Count", "2"},
+      {"names ignore case", "[editor]\nNAME=Text Editor\n", "Editor", "Name", "Text Editor"},
+      {"lookup names ignore case", "[Editor]\nName=x\n", "EDITOR", "name", "x"},
+      {"blanks around names and value", " \t[ Main ]\t\n\t Count \t= \t 2 \t\n", "Main", "Count", "2"},
+      {"lookup names are trimmed", "[Main]\nCount=2\n", " Main\t", " Count ", "2"},
+      {"inner blanks kept", "[Main]\nName =  Text   Editor \n", "Main", "Name", "Text   Editor"},
+      {"value after the first =", "[Main]\nSetValue=a=b==c\n", "Main", "SetValue", "a=b==c"},
+      {"empty value", "[Main]\nVersion=\n", "Main", "Version", ""},
+      {"blank value", "[Main]\nVersion=  \t \n", "Main", "Version", ""},
+      {"first key wins", "[Main]\nCount=1\ncount=2\n", "Main", "Count", "1"},
+      {"first key wins even when empty", "[Main]\nCount=\nCount=2\n", "Main", "Count", ""},
+      {"repeated section ignored", "[Main]\nCount=1\n[MAIN]\nCount=2\nHost=h\n", "Main", "Count", "1"},
+      {"keys of a repeated section unseen", "[Main]\nCount=1\n[main]\nHost=h\n", "Main", "Host", kMissing},
+      {"section after a repeat counts", "[A]\n[B]\nx=1\n[a]\nx=2\n[C]\nx=3\n", "C", "x", "3"},
+      {"entries before any section", "Count=5\n[Main]\n", "Main", "Count", kMissing},
+      {"unnamed section before any", "Count=5\n[Main]\n", "", "Count", kMissing},
+      {"empty section name", "[]\nx=1\n", "", "x", "1"},
+      {"empty key name", "[Main]\n=v\n", "Main", "", "v"},
+      {"line without =", "[Main]\nCount\nCount=3\n", "Main", "Count", "3"},
+      {"CR LF lines", "[Main]\r\nCount=2\r\nHost=h\r\n", "Main", "Count", "2"},
+      {"lone CR ends no line", "[Main]\nA=1\rB=2\n", "Main", "A", "1\rB=2"},
+      {"last line without newline", "[Main]\nCount=7", "Main", "Count", "7"},
+      {"last line CR only", "[Main]\nCount=7\r", "Main", "Count", "7"},
+      {"mixed line ends", "[A]\r\nx=1\n[B]\ny=2\r\n", "B", "y", "2"},
+      {"text after ] ignored", "[Main] ; the main section\nCount=2\n", "Main", "Count", "2"},
+      {"name up to the first ]", "[a]b]\nx=1\n", "a", "x", "1"},
+      {"[ without ] is no section", "[Main]\n[Other\nCount=2\n", "Main", "Count", "2"},
+      {"[ not first is no section", "[Main]\nx[Other]=1\nCount=2\n", "Main", "x[Other]", "1"},
+      {"semicolon is no comment", "[Main]\n;Count=2\n", "Main", ";Count", "2"},
+      {"value cut at NUL", "[Main]\nName=ab\0cd \nNext=1\n"s, "Main", "Name", "ab"},
+      {"NUL elsewhere is a byte", "[M\0]\nx=1\n"s, "M\0"s, "x", "1"},
+      {"missing section", "[Main]\nCount=2\n", "Other", "Count", kMissing},
+      {"missing key", "[Main]\nCount=2\n", "Main", "Host", kMissing},
+      {"empty text", "", "Main", "Count", kMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Lookup(c.text, c.section, c.key), c.expected);
+  }
+}
+
+TEST(ProfileText, LongLinesAndValuesAreKeptWhole) {
+  std::string value(100000, 'v');
+  std::string key(5000, 'K');
+  std::string text = "[Main]\n" + key + "=" + value + "\nCount=1\n";
+  EXPECT_EQ(Lookup(text, "Main", key), value);
+  EXPECT_EQ(Lookup(text, "Main", "Count"), "1");
+}
+
+TEST(ProfileText, BinaryJunkParses) {
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
+  ProfileText profile = ParseProfileText(junk + "\n[Main]\nCount=3\n" + junk);
+  const std::string* count = FindProfileValue(profile, "Main", "Count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(*count, "3");
+}
