@@ -6,14 +6,16 @@
 #include <string>
 
 // Registers where the install folder is read from (the window's InstallPath
-// label). Until one is registered the install folder is "".
+// label). Until one is registered, or after nullptr, the install folder is "".
 void SetInstallFolderSource(std::string (*source)());
 std::string CurrentInstallFolder();
 
 // The install folder with a trailing backslash, then download\.
 std::string CacheRoot();
-// The local file for a URL path or a local path. A text that began with "/"
-// and would leave the cache root maps to "".
+// The local file for a URL path or a local path (a drive form such as D:\x is
+// given back). A text that began with "/" and would leave the cache root (a
+// component of dots such as "..", a drive form once its leading slashes are
+// dropped, or a NUL byte) maps to "". Escapes are not decoded.
 std::string UrlToCachePath(const std::string& text);
 // The cache folder of a URL path, ending with a backslash, created level by
 // level; "" (and nothing created) for a path that would leave the cache root.

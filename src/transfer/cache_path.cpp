@@ -1,0 +1,115 @@
+// cache_path.cpp: maps URL paths into the download cache and creates its folders.
+#include "transfer/cache_path.h"
+
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+
+namespace {
+
+std::string (*installFolderSource)() = nullptr;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Steps shared by the file and the folder mapping: one trailing separator,
+// the scheme and any "x:\\" prefix go, leading separators are dropped and
+// every later "/" becomes a backslash. *lastTurned is the position of the
+// last "/" that was turned, npos when none was.
+std::string MapSeparators(const std::string& input, std::string::size_type* lastTurned) {
+  std::string text = input;
+  if (!text.empty() && IsSeparator(text.back())) text.pop_back();
+  std::string::size_type marker = text.find("://");
+  if (marker != std::string::npos) text.erase(0, marker + 3);
+  marker = text.find(":\\\\");
+  if (marker != std::string::npos) text.erase(0, marker + 3);
+  std::string::size_type start = 0;
+  while (start < text.size() && IsSeparator(text[start])) ++start;
+  text.erase(0, start);
+  *lastTurned = std::string::npos;
+  for (std::string::size_type i = 0; i < text.size(); ++i) {
+    if (text[i] == '/') {
+      text[i] = '\\';
+      *lastTurned = i;
+    }
+  }
+  return text;
+}
+
+bool IsDriveForm(const std::string& text) {
+  return text.size() >= 3 && text[1] == ':' && text[2] == '\\';
+}
+
+// A component of dots and spaces with two dots or more climbs out: Windows
+// drops trailing dots and spaces from names, so "... " can act as "..".
+bool IsClimbingComponent(const std::string& text, std::string::size_type from, std::string::size_type to) {
+  int dots = 0;
+  for (std::string::size_type i = from; i < to; ++i) {
+    if (text[i] == '.') {
+      ++dots;
+    } else if (text[i] != ' ') {
+      return false;
+    }
+  }
+  return dots >= 2;
+}
+
+bool HasClimbingComponent(const std::string& text) {
+  std::string::size_type from = 0;
+  while (from <= text.size()) {
+    std::string::size_type to = text.find('\\', from);
+    if (to == std::string::npos) to = text.size();
+    if (IsClimbingComponent(text, from, to)) return true;
+    from = to + 1;
+  }
+  return false;
+}
+
+// A relative text that, appended to the cache root, would name something
+// outside it. A NUL would cut the path where the platform reads it, so it
+// counts as well.
+bool LeavesCacheRoot(const std::string& relative) {
+  return IsDriveForm(relative) || HasClimbingComponent(relative) ||
+         relative.find('\0') != std::string::npos;
+}
+
+bool BeginsWithSlash(const std::string& text) { return !text.empty() && text[0] == '/'; }
+
+}  // namespace
+
+void SetInstallFolderSource(std::string (*source)()) { installFolderSource = source; }
+
+std::string CurrentInstallFolder() { return installFolderSource ? installFolderSource() : std::string(); }
+
+std::string CacheRoot() {
+  std::string folder = CurrentInstallFolder();
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder + "download\\";
+}
+
+std::string UrlToCachePath(const std::string& text) {
+  std::string root = CacheRoot();
+  std::string::size_type lastTurned;
+  std::string mapped = MapSeparators(text, &lastTurned);
+  mapped = mapped.substr(0, mapped.find('?'));
+  if (BeginsWithSlash(text) && LeavesCacheRoot(mapped)) return "";
+  if (IsDriveForm(mapped)) return mapped;
+  return root + mapped;
+}
+
+std::string EnsureCacheFolder(const std::string& urlPath) {
+  std::string root = CacheRoot();
+  std::string::size_type lastTurned;
+  std::string mapped = MapSeparators(urlPath, &lastTurned);
+  std::string folderPart = lastTurned == std::string::npos ? "" : mapped.substr(0, lastTurned + 1);
+  if (BeginsWithSlash(urlPath) && LeavesCacheRoot(mapped)) return "";
+  // The folder is always made under the cache root, so a climbing folder part
+  // is refused whatever the text began with.
+  if (HasClimbingComponent(folderPart) || folderPart.find('\0') != std::string::npos) return "";
+
+  std::string folder = root + folderPart;
+  if (!FolderExists(folder)) {
+    MakeOneFolder(root.substr(0, root.size() - 1));
+    for (std::string::size_type i = 0; i < folderPart.size(); ++i)
+      if (folderPart[i] == '\\') MakeOneFolder(root + folderPart.substr(0, i));
+  }
+  return folder;
+}
