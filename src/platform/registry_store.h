@@ -27,12 +27,17 @@ const uint32_t kKeyEnumerateSubKeys = 8;
 
 // Error codes the posix store gives (the platform's numbers).
 const long kStoreFileNotFound = 2;
-const long kStoreAccessDenied = 5;
+const long kStoreAccessDenied = 5;  // also: deleting a key that has subkeys
 const long kStoreInvalidHandle = 6;
+const long kStoreInvalidParameter = 87;
+const long kStoreBadPathname = 161;  // a subkey path that starts with a backslash
 const long kStoreMoreData = 234;
 const long kStoreNoMoreItems = 259;
+const long kStoreKeyDeleted = 1018;  // the handle's key was deleted after it was opened
 
-// Opens subKey under key ("" opens key itself anew).
+// Subkey paths are names joined by backslashes; doubled and trailing
+// backslashes are ignored. On failure *result is set to 0.
+// Opens subKey under key ("" opens key itself anew; a root is given back as itself).
 long StoreOpenKey(StoreKey key, const std::string& subKey, uint32_t access, StoreKey* result);
 // Creates or opens subKey and every missing key above it, non-volatile.
 long StoreCreateKey(StoreKey key, const std::string& subKey, uint32_t access, StoreKey* result);
@@ -49,6 +54,8 @@ long StoreDeleteValue(StoreKey key, const std::string& name);
 long StoreDeleteKey(StoreKey key, const std::string& subKey);
 // Names of the value or subkey at index. *nameSize is the buffer's size in
 // characters including the NUL; on success the name's length without it.
+// kStoreMoreData when the name and its NUL do not fit; kStoreNoMoreItems past
+// the end. Subkeys come sorted without regard to case.
 long StoreEnumValue(StoreKey key, uint32_t index, char* name, uint32_t* nameSize);
 long StoreEnumKey(StoreKey key, uint32_t index, char* name, uint32_t* nameSize);
 long StoreCloseKey(StoreKey key);

@@ -1,0 +1,108 @@
+// registry_ops.cpp: the registry operations, each one open, work and close on the store.
+#include "registry/registry_ops.h"
+
+#include <vector>
+
+#include "platform/registry_store.h"
+#include "registry/reg_value_bytes.h"
+#include "registry/registry_path.h"
+
+namespace {
+
+const uint32_t kEnumNameBuffer = 255;  // characters, the NUL included
+
+bool IsTextType(uint32_t type) { return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz; }
+bool IsWordType(uint32_t type) { return type == kRegDword || type == kRegDwordBigEndian; }
+
+// The stored value under name, or no value when it cannot be read or is an empty text.
+RegValue ReadValue(StoreKey key, const std::string& name) {
+  uint32_t type = 0;
+  uint32_t size = 0;
+  if (StoreQueryValue(key, name, &type, nullptr, &size) != 0) return RegValue();
+  if (IsWordType(type)) {
+    unsigned char word[4] = {0, 0, 0, 0};
+    uint32_t wordSize = sizeof word;
+    // Shorter data fills the low bytes; longer data does not fit and reads as nothing.
+    if (StoreQueryValue(key, name, &type, word, &wordSize) != 0) return RegValue();
+    uint32_t number = word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<uint32_t>(word[3]) << 24);
+    return RegValue(static_cast<int>(static_cast<int32_t>(number)));
+  }
+  // One spare byte keeps the buffer real when the data is empty.
+  std::vector<unsigned char> data(static_cast<size_t>(size) + 1);
+  uint32_t got = size;
+  if (StoreQueryValue(key, name, &type, data.data(), &got) != 0 || got > size) return RegValue();
+  std::string bytes(data.begin(), data.begin() + got);
+  if (IsTextType(type)) {
+    if (bytes.size() <= 1) return RegValue();
+    bytes.pop_back();  // the terminating NUL
+  }
+  return RegValue(bytes);
+}
+
+void WriteValue(StoreKey key, const std::string& name, const RegValue& value, uint32_t type) {
+  std::string bytes;
+  if (!StoreBytesOf(value, type, &bytes)) return;
+  StoreSetValue(key, name, type, reinterpret_cast<const unsigned char*>(bytes.data()),
+                static_cast<uint32_t>(bytes.size()));
+}
+
+typedef long (*EnumNameOp)(StoreKey, uint32_t, char*, uint32_t*);
+
+std::string EnumName(const std::string& keyPath, int32_t index, uint32_t access, EnumNameOp enumName) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  StoreKeyOwner key;
+  if (StoreOpenKey(parts.root, parts.keyPath, access, key.out()) != 0) return "";
+  char name[kEnumNameBuffer];
+  uint32_t length = kEnumNameBuffer;
+  // A negative index becomes a huge one, past every name.
+  if (enumName(key.get(), static_cast<uint32_t>(index), name, &length) != 0 || length >= kEnumNameBuffer)
+    return "";
+  return std::string(name, length);
+}
+
+}  // namespace
+
+RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
+  RegistryPathParts parts = SplitRegistryPath(path);
+  RegValue result;
+  {
+    StoreKeyOwner key;
+    if (StoreOpenKey(parts.root, parts.keyPath, kKeyQueryValue, key.out()) == 0)
+      result = ReadValue(key.get(), parts.valueName);
+  }
+  return result.IsNone() ? defaultValue : result;
+}
+
+void SetRegValue(const std::string& path, const RegValue& value, uint32_t type) {
+  RegistryPathParts parts = SplitRegistryPath(path);
+  StoreKeyOwner key;
+  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) return;
+  WriteValue(key.get(), parts.valueName, value, type);
+}
+
+void CreateRegValue(const std::string& keyPath, const RegValue& value, uint32_t type) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  StoreKeyOwner key;
+  if (StoreCreateKey(parts.root, parts.keyPath, kKeyCreateSubKey | kKeySetValue, key.out()) != 0) return;
+  if (!value.IsNone()) WriteValue(key.get(), "", value, type);
+}
+
+void DeleteRegValue(const std::string& path) {
+  RegistryPathParts parts = SplitRegistryPath(path);
+  StoreKeyOwner key;
+  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) return;
+  StoreDeleteValue(key.get(), parts.valueName);
+}
+
+void DeleteRegKey(const std::string& keyPath) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  StoreDeleteKey(parts.root, parts.keyPath);
+}
+
+std::string EnumRegValue(const std::string& keyPath, int32_t index) {
+  return EnumName(keyPath, index, kKeyQueryValue, StoreEnumValue);
+}
+
+std::string EnumRegKey(const std::string& keyPath, int32_t index) {
+  return EnumName(keyPath, index, kKeyEnumerateSubKeys, StoreEnumKey);
+}
