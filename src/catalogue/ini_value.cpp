@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "catalogue/profile_cache.h"
-#include "text/text_helpers.h"
 
 namespace {
 
@@ -17,14 +16,26 @@ const size_t kMostValueCharacters = 1023;
 
 std::string IniValueIn(const ProfileText* profile, const std::string& section,
                        const std::string& key, const std::string& defaultValue) {
-  // A default is handed over as a platform text, so it ends at its first NUL.
-  std::string lookupDefault = defaultValue.substr(0, std::strlen(defaultValue.c_str()));
-  if (lookupDefault.empty()) lookupDefault = kAbsentMarker;
-
   const std::string* found = profile ? FindProfileValue(*profile, section, key) : nullptr;
-  std::string result = (found ? *found : lookupDefault).substr(0, kMostValueCharacters);
-  if (result == kAbsentMarker) return std::string();
-  return TrimBlanks(result);
+  const char* result;
+  size_t length;
+  if (found) {
+    result = found->data();
+    length = found->size();
+  } else {
+    // A default is handed over as a platform text, so it ends at its first NUL.
+    result = defaultValue.c_str();
+    length = std::strlen(result);
+    if (length == 0) {
+      result = kAbsentMarker;
+      length = sizeof kAbsentMarker - 1;
+    }
+  }
+  if (length > kMostValueCharacters) length = kMostValueCharacters;
+  if (length == sizeof kAbsentMarker - 1 && std::memcmp(result, kAbsentMarker, length) == 0) return std::string();
+  while (length > 0 && (*result == ' ' || *result == '\t')) ++result, --length;
+  while (length > 0 && (result[length - 1] == ' ' || result[length - 1] == '\t')) --length;
+  return std::string(result, length);
 }
 
 std::string GetIniValue(const std::string& filePath, const std::string& section,

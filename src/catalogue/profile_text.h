@@ -10,12 +10,24 @@
 // within its section occurs again, the first occurrence counts and the later
 // one is ignored whole. Any bytes parse; nothing fails.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
+// Hashing and equality of names without regard to ASCII case, so that a
+// lookup needs no lower-cased copy of the caller's name.
+struct NoCaseHash {
+  size_t operator()(const std::string& name) const;
+};
+struct NoCaseEqual {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+typedef std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> ProfileEntries;
+
 struct ProfileText {
-  // Lower-cased section name -> (lower-cased key name -> value).
-  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections;
+  // Section name -> (key name -> value); names as first written, trimmed.
+  std::unordered_map<std::string, ProfileEntries, NoCaseHash, NoCaseEqual> sections;
 };
 
 ProfileText ParseProfileText(const std::string& text);

@@ -1,0 +1,174 @@
+// catalogue_list_bench.cpp: times reading what the program list needs from a 10,000-program catalogue.
+//
+// Writes a generated catalogue, then reads [Main] Count and, for every
+// program, Program<i> and that section's Name and Version, as filling the
+// list does: with our reader (first read, which parses the file, and again
+// with the parsed copy kept) and, on Windows, with GetPrivateProfileStringA.
+// Prints one line per reader: "row", reader, platform, best milliseconds,
+// runs, separated by tabs; tools/bench turns them into a table.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/ini_value.h"
+#include "catalogue/profile_cache.h"
+#include "platform/file_system.h"
+#include "text/leading_number.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+const int kPrograms = 10000;
+
+#ifdef _WIN32
+const char kPlatform[] = "win32 (Wine)";
+#else
+const char kPlatform[] = "native";
+#endif
+
+std::string ProgramSectionName(int i) {
+  // Publishers name sections after their programs; mix the letter case too.
+  static const char* const words[] = {"Editor", "viewer", "PhotoTool", "Backup", "NOTES", "Player"};
+  return words[i % 6] + std::to_string(i);
+}
+
+std::string GenerateCatalogue() {
+  std::string text = "[Main]\r\nCount=" + std::to_string(kPrograms) + "\r\nHost=http://127.0.0.1:8080\r\n";
+  for (int i = 0; i < kPrograms; ++i) text += "Program" + std::to_string(i) + "=" + ProgramSectionName(i) + "\r\n";
+  text += "\r\n[Common]\r\nCount=2\r\nFile0=/runtime/common.zip|$(apppath)\r\n"
+          "File1=/runtime/msvbvm60.zip|$(winsyspath)|yes||yes|Sun, 06 Nov 1994 08:49:37 GMT|1386496|6.0.97.82\r\n"
+          "File1DllName=msvbvm60.dll\r\n";
+  for (int i = 0; i < kPrograms; ++i) {
+    std::string n = std::to_string(i);
+    text += "\r\n[" + ProgramSectionName(i) + "]\r\n";
+    text += "Name=Sample Program Number " + n + "\r\n";
+    if (i % 7 != 0) text += "Version=" + std::to_string(1 + i % 9) + "." + std::to_string(i % 100) + "\r\n";
+    text += "Description=Program " + n +
+            " edits, views and converts the files of its kind.%0D%0AIt needs the common runtime, "
+            "which is installed once for every program that uses it.%0D%0AFree for personal use.\r\n";
+    text += "Program=/files/program" + n + ".zip\r\n";
+    text += "InstallTo=$(AppPath)Program " + n + "\r\n";
+    text += "EXEFile=bin\\program" + n + ".exe\r\n";
+    text += "NewRegKey=HKEY_LOCAL_MACHINE\\Software\\Sample\\Program" + n + "\\Installed\r\n";
+    text += "RuntimeCount=2\r\n";
+    text += "File0=/runtime/rt" + n + ".zip|$(winsyspath)|yes||yes|Sun, 06 Nov 1994 08:49:37 GMT|512|6.0.81.69\r\n";
+    text += "File0DllName=rt" + n + ".dll\r\n";
+    text += "File1=Common\r\n";
+  }
+  return text;
+}
+
+bool WriteCatalogue(const std::string& path, const std::string& text) {
+  FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
+  return file.IsOpen() && WriteFileAt(file.get(), 0, text.data(), static_cast<int32_t>(text.size()));
+}
+
+typedef std::function<std::string(const std::string& section, const std::string& key)> ValueReader;
+
+// The list's item texts, read the way the catalogue step reads them.
+std::vector<std::string> ReadProgramList(const ValueReader& read) {
+  std::vector<std::string> items;
+  int32_t count = LeadingWholeNumber(read("Main", "Count"));
+  for (int32_t i = 0; i < count; ++i) {
+    std::string section = read("Main", "Program" + std::to_string(i));
+    std::string name = read(section, "Name");
+    std::string version = read(section, "Version");
+    items.push_back(version.empty() ? name : name + " v" + version);
+  }
+  return items;
+}
+
+double BestMilliseconds(int runs, const std::function<void()>& before, const ValueReader& read,
+                        std::vector<std::string>* items) {
+  double best = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    before();
+    auto start = std::chrono::steady_clock::now();
+    *items = ReadProgramList(read);
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (took.count() < best) best = took.count();
+  }
+  return best;
+}
+
+void PrintRow(const char* reader, double milliseconds, int runs) {
+  std::printf("row\t%s\t%s\t%.2f\t%d\n", reader, kPlatform, milliseconds, runs);
+}
+
+#ifdef _WIN32
+// The same GetIniValue rules on the platform's profile reader.
+std::string PlatformIniValue(const std::string& path, const std::string& section, const std::string& key) {
+  char buffer[1024];
+  DWORD got = GetPrivateProfileStringA(section.c_str(), key.c_str(), "/**/", buffer, sizeof buffer, path.c_str());
+  std::string result(buffer, got);
+  if (result == "/**/") return std::string();
+  size_t first = result.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  return result.substr(first, result.find_last_not_of(" \t") + 1 - first);
+}
+
+std::string BenchFolder() {
+  char temp[MAX_PATH];
+  DWORD length = GetTempPathA(sizeof temp, temp);
+  std::string folder = length ? std::string(temp, length) : std::string("C:\\");
+  if (folder.back() != '\\') folder += '\\';
+  return folder + "darovad-bench\\";
+}
+#else
+std::string BenchFolder() { return "C:\\darovad-bench\\"; }
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = argc > 1 ? std::atoi(argv[1]) : 10;
+  if (runs < 1) runs = 1;
+  std::string folder = BenchFolder();
+  MakeOneFolder(folder);
+  std::string path = folder + "programlist.ini";
+  std::string text = GenerateCatalogue();
+  if (!WriteCatalogue(path, text)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("catalogue\t%s\t%d programs\t%zu bytes\t%d lookups\n", path.c_str(), kPrograms, text.size(),
+              1 + 3 * kPrograms);
+
+  ValueReader ours = [&](const std::string& section, const std::string& key) {
+    return GetIniValue(path, section, key);
+  };
+  std::vector<std::string> first, kept;
+  PrintRow("our reader, first read (parses the file)",
+           BestMilliseconds(runs, [] { ForgetParsedProfiles(); }, ours, &first), runs);
+  PrintRow("our reader, parsed copy kept", BestMilliseconds(runs, [] {}, ours, &kept), runs);
+  // The reader's own share: the same lookups in the parsed copy, without
+  // asking the platform for the file's stamp each time.
+  const ProfileText* parsed = CurrentProfileOf(path);
+  ValueReader inCopy = [&](const std::string& section, const std::string& key) {
+    return IniValueIn(parsed, section, key, std::string());
+  };
+  std::vector<std::string> copied;
+  PrintRow("our reader, lookups alone (no file check)", BestMilliseconds(runs, [] {}, inCopy, &copied), runs);
+  bool agree = copied == first && first == kept && first.size() == static_cast<size_t>(kPrograms);
+
+#ifdef _WIN32
+  ValueReader platform = [&](const std::string& section, const std::string& key) {
+    return PlatformIniValue(path, section, key);
+  };
+  std::vector<std::string> theirs;
+  int platformRuns = runs < 3 ? runs : 3;  // each run takes seconds
+  PrintRow("GetPrivateProfileStringA", BestMilliseconds(platformRuns, [] {}, platform, &theirs), platformRuns);
+  agree = agree && theirs == first;
+#endif
+
+  std::printf("lists\t%s\n", agree ? "agree" : "DIFFER");
+  DeleteOneFile(path);
+  RemoveOneFolder(folder);
+  return agree ? 0 : 1;
+}
