@@ -206,6 +206,7 @@ TEST(RegistryContract, PathNamesRootKeyAndValue) {
 }
 
 TEST(RegistryContract, NewInstallationValues) {
+  FreshTestKey();  // natively: the test process's own world, not the current folder's
   const std::string version = "Software\\Microsoft\\Windows\\CurrentVersion\\";
   EXPECT_EQ(Show(GetRegValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\ProgramFilesDir")),
             Show("C:\\Program Files"));

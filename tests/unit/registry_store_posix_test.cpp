@@ -30,15 +30,16 @@ void WriteHostFile(const std::string& path, const std::string& text) {
 // Switches the world to a new root for one test and back to the process's own at the end.
 class OtherWorld {
  public:
-  OtherWorld() : previous_(WorldRoot()), root_(HostPathOf(FreshTestFolder())) {}
+  // The fresh folder first: it sets up the process's world that WorldRoot then names.
+  OtherWorld() : root_(HostPathOf(FreshTestFolder())), previous_(WorldRoot()) {}
   ~OtherWorld() { SetWorldRoot(previous_); }
   const std::string& root() const { return root_; }
   std::string file() const { return root_ + "/registry.dat"; }
   void Enter() { SetWorldRoot(root_); }
 
  private:
-  std::string previous_;
   std::string root_;
+  std::string previous_;
 };
 
 const char kProgramFiles[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\ProgramFilesDir";
