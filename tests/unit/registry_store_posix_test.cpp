@@ -181,6 +181,9 @@ TEST(RegistryStorePosix, ReloadEndsOpenHandlesAndRootsHaveWineRules) {
   EXPECT_EQ(StoreOpenKey(kRootPerformanceData, "x", kKeyQueryValue, &none), kStoreInvalidHandle);
   EXPECT_EQ(StoreOpenKey(kRootDynData, "x", kKeyQueryValue, &none), kStoreFileNotFound);
   EXPECT_EQ(StoreCreateKey(kRootDynData, "x", kKeyQueryValue, &none), kStoreAccessDenied);
+  StoreKeyOwner dynamic;
+  ASSERT_EQ(StoreCreateKey(kRootDynData, "", kKeySetValue, dynamic.out()), 0);
+  EXPECT_EQ(StoreSetValue(dynamic.get(), "v", kRegBinary, nullptr, 0), kStoreAccessDenied);
   EXPECT_EQ(StoreDeleteKey(kRootCurrentUser, ""), kStoreAccessDenied) << "a root cannot go";
 
   // A handle without the create right cannot make subkeys (Windows checks; Wine does not).

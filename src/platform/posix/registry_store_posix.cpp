@@ -98,6 +98,8 @@ uint32_t KeyRightsOf(uint32_t access) {
 StoreKey NewHandle(const std::shared_ptr<RegistryNode>& node, uint32_t access) {
   Store& store = TheStore();
   access = KeyRightsOf(access);
+  // Nothing is ever made under the dynamic-data root, so every handle to it is that root.
+  if (node == store.forest.roots[kRootDynData - kFirstRoot]) access &= kKeyQueryValue | kKeyEnumerateSubKeys;
   StoreKey handle = store.nextHandle;
   store.nextHandle += 4;
   store.handles[handle].node = node;
