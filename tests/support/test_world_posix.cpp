@@ -1,6 +1,7 @@
 // test_world_posix.cpp: the test process's own Windows-shaped world, in a temp folder.
 #include "support/test_world.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
@@ -28,6 +29,15 @@ struct ProcessWorld {
 };
 
 void EnsureWorld() { static ProcessWorld world; }
+
+// The world is in place before the first test, so that a test which reaches
+// the platform before asking for a folder never falls back to ./world.
+class WorldEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { EnsureWorld(); }
+};
+const ::testing::Environment* const worldEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WorldEnvironment);
 
 }  // namespace
 
