@@ -3,8 +3,6 @@
 
 #include <cstring>
 
-#include "text/text_helpers.h"
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -14,27 +12,28 @@ unsigned char LowerByte(char c) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-// The part [first, last) of text without blanks at either end.
-std::string NameOf(const char* first, const char* last) {
-  while (first < last && IsBlank(*first)) ++first;
-  while (last > first && IsBlank(last[-1])) --last;
+// Narrows [first, last) to the text before any NUL, without blanks at either
+// end: a platform text ends at NUL, so nothing after one can be seen.
+void TrimAtNulAndBlanks(const char** first, const char** last) {
+  const void* nul = std::memchr(*first, '\0', static_cast<size_t>(*last - *first));
+  if (nul) *last = static_cast<const char*>(nul);
+  while (*first < *last && IsBlank(**first)) ++*first;
+  while (*last > *first && IsBlank((*last)[-1])) --*last;
+}
+
+std::string TextOf(const char* first, const char* last) {
+  TrimAtNulAndBlanks(&first, &last);
   return std::string(first, last);
 }
 
-// Callers' names rarely carry blanks; only those need a trimmed copy.
+// Callers' names rarely carry blanks or NULs; only those need a cut copy.
 template <typename Map>
 typename Map::const_iterator FindName(const Map& map, const std::string& name) {
-  if (name.empty() || (!IsBlank(name.front()) && !IsBlank(name.back()))) return map.find(name);
-  return map.find(TrimBlanks(name));
-}
-
-std::string ValueOf(const char* first, const char* last) {
-  // A platform text ends at NUL, so nothing after one can be seen.
-  const void* nul = std::memchr(first, '\0', static_cast<size_t>(last - first));
-  if (nul) last = static_cast<const char*>(nul);
-  while (first < last && IsBlank(*first)) ++first;
-  while (last > first && IsBlank(last[-1])) --last;
-  return std::string(first, last);
+  const char* first = name.data();
+  const char* last = first + name.size();
+  TrimAtNulAndBlanks(&first, &last);
+  if (first == name.data() && last == first + name.size()) return map.find(name);
+  return map.find(std::string(first, last));
 }
 
 }  // namespace
@@ -55,9 +54,13 @@ bool NoCaseEqual::operator()(const std::string& a, const std::string& b) const {
 
 ProfileText ParseProfileText(const std::string& text) {
   ProfileText profile;
-  ProfileEntries* current = nullptr;  // null before any section and inside a repeated one
   const char* at = text.data();
   const char* end = at + text.size();
+  // Editors that save UTF-8 put a byte order mark first; the platform's reader skips it.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) at += 3;
+  // Lines before the first section line form a section without a name, as on
+  // the platform, so that a later "[]" is a repeat.
+  ProfileEntries* current = &profile.sections[std::string()];
   while (at < end) {
     const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
     const char* next = lineEnd ? lineEnd + 1 : end;
@@ -67,16 +70,23 @@ ProfileText ParseProfileText(const std::string& text) {
     const char* start = at;
     while (start < lineEnd && IsBlank(*start)) ++start;
     const char* close = nullptr;
-    if (start < lineEnd && *start == '[')
-      close = static_cast<const char*>(std::memchr(start + 1, ']', static_cast<size_t>(lineEnd - start - 1)));
+    if (start < lineEnd && *start == '[') {
+      // The name runs to the line's last "]", as the platform reads "[a]b]" as a]b.
+      for (const char* c = lineEnd - 1; c > start; --c) {
+        if (*c == ']') {
+          close = c;
+          break;
+        }
+      }
+    }
     if (close) {
-      auto added = profile.sections.emplace(NameOf(start + 1, close), ProfileEntries());
+      auto added = profile.sections.emplace(TextOf(start + 1, close), ProfileEntries());
       current = added.second ? &added.first->second : nullptr;
     } else if (current) {
       const char* equals = static_cast<const char*>(std::memchr(start, '=', static_cast<size_t>(lineEnd - start)));
       if (equals) {
-        std::string key = NameOf(start, equals);
-        if (current->find(key) == current->end()) current->emplace(std::move(key), ValueOf(equals + 1, lineEnd));
+        std::string key = TextOf(start, equals);
+        if (current->find(key) == current->end()) current->emplace(std::move(key), TextOf(equals + 1, lineEnd));
       }
     }
     at = next;

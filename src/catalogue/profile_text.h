@@ -1,14 +1,16 @@
 // profile_text.h: a profile (INI) text parsed into sections and entries for fast lookup.
 //
-// Lines end with LF, CR LF or the end of the text. A line whose first non-blank
-// character is "[" and that holds a "]" after it opens the section named by the
-// text between them (trimmed of blanks); the lines with an "=" up to the next
-// section line are its entries: the key is the text before the first "=", the
-// value the text after it, both trimmed of blanks, the value cut at its first
-// NUL byte. Lines before the first section and lines without "=" belong to
-// nothing. Names compare without regard to ASCII case; when a section or a key
-// within its section occurs again, the first occurrence counts and the later
-// one is ignored whole. Any bytes parse; nothing fails.
+// A UTF-8 byte order mark at the start is skipped. Lines end with LF, CR LF or
+// the end of the text. A line whose first non-blank character is "[" and that
+// holds a "]" after it opens the section named by the text up to the line's
+// last "]"; the lines with an "=" up to the next section line are its
+// entries: the key is the text before the first "=", the value the text after
+// it. Names and values end at a NUL byte and lose their blanks (spaces and
+// tabs) at both ends. Lines before the first section line belong to a section
+// without a name; lines without "=" belong to nothing. Names compare without
+// regard to ASCII case; when a section or a key within its section occurs
+// again, the first occurrence counts and the later one is ignored whole. Any
+// bytes parse; nothing fails.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -33,7 +35,7 @@ struct ProfileText {
 ProfileText ParseProfileText(const std::string& text);
 
 // The value of key in section; nullptr when either is missing. The names are
-// trimmed of blanks and compared without regard to case. The pointer lives as
-// long as the ProfileText.
+// read like the file's: up to a NUL, without blanks at the ends, in any case.
+// The pointer lives as long as the ProfileText.
 const std::string* FindProfileValue(const ProfileText& profile, const std::string& section,
                                     const std::string& key);
