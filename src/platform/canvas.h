@@ -1,0 +1,32 @@
+// canvas.h: drawing into a picture box, in pixels, kept as a persistent image.
+//
+// win32/ draws with GDI into a bitmap that the picture box repaints by itself;
+// posix/ records every call so tests can check the geometry exactly.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/control.h"
+
+struct PixelRect {
+  int left, top, width, height;
+};
+
+// The box's inner size in pixels.
+void CanvasSize(Control& box, int* width, int* height);
+// Fills the whole box with its background colour.
+void CanvasClear(Control& box);
+// Draws the region source of a picture resource scaled onto target.
+void CanvasDrawPicture(Control& box, int pictureId, PixelRect source, PixelRect target);
+void CanvasFillRect(Control& box, PixelRect rect, uint32_t color);
+// One-pixel line from (x1, y1) to (x2, y2), the end point excluded.
+void CanvasLine(Control& box, int x1, int y1, int x2, int y2, uint32_t color);
+// Size in pixels of a text in the box's font.
+void CanvasTextSize(Control& box, const std::string& text, int* width, int* height);
+// Draws only the glyphs of a text with (x, y) as its top-left corner.
+void CanvasDrawText(Control& box, int x, int y, const std::string& text, uint32_t color);
+// The box's own text colour.
+uint32_t CanvasTextColor(Control& box);
+
+// System colours by index (15 button face, 20 3-D highlight, 21 3-D dark shadow).
+uint32_t SystemColor(int index);

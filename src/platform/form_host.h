@@ -1,0 +1,39 @@
+// form_host.h: the platform's side of the form model: windows, focus, screen and pictures.
+//
+// win32/ renders each form into real windows and controls and turns Win32
+// notifications into the model's events; posix/ keeps no windows and lets
+// tests raise events themselves.
+#pragma once
+#include <string>
+
+#include "ui/control.h"
+
+class Form;
+
+// Creates (first call) and shows the form's windows.
+void HostShowForm(Form& form);
+// Runs a nested message loop until the form is hidden or unloaded.
+void HostRunModal(Form& form);
+void HostHideForm(Form& form);
+// Destroys the form's windows.
+void HostDestroyForm(Form& form);
+// The form's caption, position or size changed.
+void HostFormChanged(Form& form);
+// A control's property changed: the window follows at once.
+void HostControlChanged(Control& control, ControlProperty property);
+// Moves the keyboard focus to the control.
+void HostSetFocus(Control& control);
+
+// The screen's size in twips and its twips per pixel (15 at 96 dots per inch).
+int HostScreenWidthTwips();
+int HostScreenHeightTwips();
+double HostTwipsPerPixelX();
+double HostTwipsPerPixelY();
+
+// Size in pixels of a bitmap resource; false when there is none.
+bool HostPictureSize(int pictureId, int* width, int* height);
+
+// Ends the program's message loop: the process exits once the handler returns.
+void HostQuitProgram();
+// The program's message loop; returns when HostQuitProgram was called.
+void HostRunProgram();

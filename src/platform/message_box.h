@@ -1,0 +1,32 @@
+// message_box.h: message boxes, always titled with the program's name "DARovad".
+#pragma once
+#include <string>
+
+// Buttons, icon and default button combine as the platform's style bits.
+const int kBoxOk = 0;
+const int kBoxOkCancel = 1;
+const int kBoxAbortRetryIgnore = 2;
+const int kBoxYesNoCancel = 3;
+const int kBoxYesNo = 4;
+const int kBoxRetryCancel = 5;
+const int kBoxIconCritical = 0x10;
+const int kBoxIconQuestion = 0x20;
+const int kBoxIconExclamation = 0x30;
+const int kBoxIconInformation = 0x40;
+const int kBoxDefault2 = 0x100;
+const int kBoxDefault3 = 0x200;
+
+// Answers, the platform's numbers.
+const int kAnswerOk = 1;
+const int kAnswerCancel = 2;
+const int kAnswerAbort = 3;
+const int kAnswerRetry = 4;
+const int kAnswerIgnore = 5;
+const int kAnswerYes = 6;
+const int kAnswerNo = 7;
+
+const char* const kProgramTitle = "DARovad";
+
+// Shows a modal message box over the program's active window and returns the
+// button pressed. On posix the answer comes from the test's script.
+int ShowMessageBox(const std::string& text, int style);

@@ -1,0 +1,134 @@
+// control.h: one control of the form model: its properties in twips and its events.
+//
+// Properties are read directly and changed through the setters, which tell the
+// platform's host at once (so the real window follows every change). Events are
+// plain callables that the owning form binds to its member functions.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Form;
+
+enum ControlKind {
+  kLabel,
+  kButton,
+  kCheckBox,
+  kTextBox,
+  kListBox,
+  kPictureBox,  // a drawing surface; may also hold controls
+  kImage,       // shows a picture resource
+  kFrame,       // a captioned group that holds controls
+  kPanel,       // a plain container with a background colour (wizard pages)
+  kLine,        // left/top is one end, left+width/top+height the other
+  kTimer,
+  kDriveList,
+  kFolderList,
+};
+
+// Colours are 0x00BBGGRR; kColorDefault means the system's colour for the kind.
+const uint32_t kColorDefault = 0xFFFFFFFFu;
+
+struct FontSpec {
+  std::string name = "Tahoma";
+  double size = 8.25;  // points
+  bool bold = false;
+};
+
+// Which property changed, for the host.
+enum ControlProperty {
+  kPropPlacement,
+  kPropCaption,
+  kPropVisible,
+  kPropEnabled,
+  kPropValue,
+  kPropColors,
+  kPropFont,
+  kPropDefault,
+  kPropItems,
+  kPropSelection,
+  kPropPicture,
+  kPropTimer,
+  kPropPath,
+};
+
+typedef std::function<void()> EventHandler;
+// button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
+typedef std::function<void(int button, int shift, int x, int y)> MouseHandler;
+
+class Control {
+ public:
+  Control(Form* form, Control* parent, ControlKind kind, const std::string& name);
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Form* form;
+  Control* parent;  // the container, or null for the form itself
+  ControlKind kind;
+  std::string name;  // "cmdNext", "SetupStep(0)"
+
+  int left = 0, top = 0, width = 0, height = 0;  // twips, in the parent
+  std::string caption;  // the caption, or a text box's text
+  bool visible = true;
+  bool enabled = true;
+  int value = 0;  // check box: 0 unchecked, 1 checked
+  uint32_t backColor = kColorDefault;
+  uint32_t foreColor = kColorDefault;
+  FontSpec font;
+  bool wordWrap = false;
+  bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Esc presses it
+  int tabIndex = 0;        // order of Tab; set from creation order
+
+  // List box, drive list, folder list.
+  bool multiSelect = false;  // each click toggles an item
+  std::vector<std::string> items;
+  std::vector<bool> selected;
+  std::vector<int32_t> itemData;
+  int listIndex = -1;  // the focus item, -1 none
+  std::string path;    // folder list: its folder; drive list: its drive ("c:")
+
+  int pictureId = 0;     // image or picture box: the bitmap resource shown, 0 none
+  bool stretch = false;  // image: the picture is stretched over the control
+  int interval = 0;      // timer: milliseconds; runs while enabled and interval > 0
+
+  EventHandler Click, DblClick, GotFocus, LostFocus, Change, Timer;
+  MouseHandler MouseDown, MouseUp, MouseMove;
+
+  void Move(int newLeft, int newTop, int newWidth, int newHeight);
+  void SetCaption(const std::string& text);  // a text box raises Change
+  void SetVisible(bool on);
+  void SetEnabled(bool on);  // a timer starts or stops
+  // A check box raises Click whenever its value is set, as the toolkit does.
+  void SetValue(int newValue);
+  void SetColors(uint32_t back, uint32_t fore);
+  void SetFont(const FontSpec& spec);
+  void SetPicture(int id);
+  void SetInterval(int milliseconds);
+  void SetFocus();
+  // Makes this button the form's default button (the others lose the role).
+  void MakeDefault();
+
+  // Lists.
+  void AddItem(const std::string& text, int32_t data = 0);
+  void ClearItems();
+  void SetSelected(int index, bool on);
+  void SetListIndex(int index);
+  int SelectedCount() const;
+  void SetPath(const std::string& newPath);
+
+  // Effective visibility: this control and every container up to the form.
+  bool IsShown() const;
+
+  // Raising events (the host and tests call these; missing handlers are fine).
+  void RaiseClick();
+  void RaiseChange();
+  void RaiseGotFocus();
+  void RaiseLostFocus();
+  void RaiseTimer();
+  void RaiseMouse(const MouseHandler& handler, int button, int shift, int x, int y);
+
+ private:
+  void Changed(ControlProperty property);
+};

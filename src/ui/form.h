@@ -1,0 +1,77 @@
+// form.h: a form of the model: a window holding controls, with its load, close check and unload.
+//
+// A concrete form (SetupMain, PathInput, frmAbout) derives from Form, adds its
+// controls in its constructor and binds their events to its member functions.
+// The platform's host (src/platform/form_host.h) draws it and feeds it events.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+enum FormBorder { kBorderFixedSingle, kBorderFixedDialog };
+
+class Form {
+ public:
+  explicit Form(const std::string& name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  std::string name;
+  std::string caption;
+  int left = 0, top = 0, width = 0, height = 0;  // twips, outer size
+  FontSpec font;
+  uint32_t backColor = kColorDefault;
+  FormBorder border = kBorderFixedSingle;
+  bool minButton = true;
+  bool maxButton = false;
+  bool showInTaskbar = true;
+  int iconId = 0;  // icon group resource, 0 none
+
+  // Adds a control (in twips, relative to parent, or to the form when null).
+  // Tab order follows creation order.
+  Control& Add(ControlKind kind, const std::string& name, Control* parent, int left, int top,
+               int width, int height, const std::string& caption = std::string());
+  // The control of that name; null when there is none.
+  Control* Find(const std::string& controlName) const;
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  void SetCaption(const std::string& text);
+  void MoveTo(int newLeft, int newTop);
+  // Centres the form on the screen.
+  void Centre();
+
+  // Shows the form; the first show runs Load.
+  void Show();
+  // Shows the form modally: returns when it is hidden or unloaded.
+  void ShowModal();
+  void Hide();
+  bool IsVisible() const { return visible_; }
+  bool IsLoaded() const { return loaded_; }
+  // An attempt to close (close box, system menu, Cancel): runs QueryUnload,
+  // and when that allows it, Unload, then the host's windows go away.
+  // True when the form was unloaded.
+  bool Close();
+
+  Control* Focused() const { return focused_; }
+  Control* DefaultButton() const;
+  Control* CancelButton() const;
+
+  // The host and Control call these.
+  void FocusChanged(Control* now);
+  void ResetDefault(Control* except);
+
+ protected:
+  virtual void Load() {}
+  // The close check: false refuses the close.
+  virtual bool QueryUnload() { return true; }
+  virtual void Unload() {}
+
+ private:
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* focused_ = nullptr;
+  bool visible_ = false;
+  bool loaded_ = false;
+};
