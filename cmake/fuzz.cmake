@@ -1,6 +1,6 @@
 # fuzz.cmake: libFuzzer targets (native tree, clang only); ctest runs each for a
 # few seconds so that every test run keeps them alive.
-if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT DAROVAD_SANITIZE)
   return()
 endif()
 

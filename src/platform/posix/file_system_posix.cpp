@@ -213,9 +213,9 @@ void CloseFileHandle(FileHandle file) {
 }
 
 bool ReadFileStamp(const std::string& path, int64_t* size, int64_t* stamp) {
-  std::string host = HostPathOf(path);
+  // The catalogue reader asks this before every lookup: one stat, no matching.
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (!StatWorldPath(path, &info) || !S_ISREG(info.st_mode)) return false;
   *size = info.st_size;
   *stamp = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   return true;

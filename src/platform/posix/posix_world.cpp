@@ -143,9 +143,42 @@ std::string WorldFullPath(const std::string& windowsPath) {
   return full;
 }
 
+std::string DirectHostPathOf(const std::string& windowsPath) {
+  // Callers such as the catalogue reader map the same path over and over.
+  static std::string lastPath, lastRoot, lastDirectory, lastResult;
+  if (windowsPath == lastPath && WorldRoot() == lastRoot && currentDirectory == lastDirectory && !lastPath.empty())
+    return lastResult;
+  std::string full = WorldFullPath(windowsPath);
+  std::string direct;
+  if (!full.empty()) {
+    direct = WorldRoot() + "/" + full.substr(0, 1);
+    for (size_t i = 2; i < full.size(); ++i) direct += full[i] == '\\' ? '/' : full[i];
+    while (direct.size() > 1 && direct.back() == '/') direct.pop_back();
+  }
+  lastPath = windowsPath;
+  lastRoot = WorldRoot();
+  lastDirectory = currentDirectory;
+  lastResult = direct;
+  return direct;
+}
+
+bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
+  std::string direct = DirectHostPathOf(windowsPath);
+  if (direct.empty()) return false;
+  if (stat(direct.c_str(), info) == 0) return true;
+  std::string host = HostPathOf(windowsPath);
+  return !host.empty() && host != direct && stat(host.c_str(), info) == 0;
+}
+
 std::string HostPathOf(const std::string& windowsPath) {
   std::string full = WorldFullPath(windowsPath);
   if (full.empty()) return "";
+  // Names in the world are unique without regard to case (every creation goes
+  // through this mapping), so a path that exists as written is the one meant:
+  // one stat instead of a match per component.
+  std::string direct = DirectHostPathOf(full);
+  struct stat info;
+  if (lstat(direct.c_str(), &info) == 0) return direct;
   std::string host = WorldRoot() + "/" + full.substr(0, 1);
   size_t start = 3;
   while (start < full.size()) {

@@ -1,5 +1,7 @@
 // posix_world_internal.h: what the posix platform's files share among themselves.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 // Loads the registry store of the world at root (registry.dat there); a world
@@ -23,3 +25,10 @@ unsigned WorldDriveTypeOverride(char letter);
 // components, trailing dots and spaces of names); "" when it is no valid
 // local drive path.
 std::string WorldFullPath(const std::string& windowsPath);
+
+// The host path of a Windows-form path as written (drive folder, separators
+// turned), without matching letter case; "" when it is no valid path.
+std::string DirectHostPathOf(const std::string& windowsPath);
+// stat() of a world path: the path as written first, then matched without
+// regard to case. False when it does not exist.
+bool StatWorldPath(const std::string& windowsPath, struct stat* info);
