@@ -15,3 +15,7 @@ struct ModuleVersion {
   uint16_t revision;
 };
 bool OwnModuleVersion(ModuleVersion* version);
+
+// A text of the program's string table (the branding, ids 1 to 10); "" when
+// there is none.
+std::string LoadResourceString(int id);

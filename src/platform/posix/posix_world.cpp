@@ -23,6 +23,7 @@ std::map<char, unsigned> driveTypes;
 std::vector<std::string> deniedHostFolders;
 std::string ownModulePath = "C:\\setup\\DARovad.exe";
 ModuleVersion ownModuleVersion = {1, 2, 0, 1};
+std::map<int, std::string> resourceStrings;
 
 void MakeHostFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -234,4 +235,11 @@ bool WorldWritesDenied(const std::string& hostPath) {
       return true;
   }
   return false;
+}
+
+void SetWorldResourceString(int id, const std::string& text) { resourceStrings[id] = text; }
+
+std::string LoadResourceString(int id) {
+  auto found = resourceStrings.find(id);
+  return found == resourceStrings.end() ? std::string() : found->second;
 }

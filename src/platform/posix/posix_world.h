@@ -36,3 +36,6 @@ void SetWorldOwnModule(const std::string& windowsPath, const ModuleVersion& vers
 void DenyWorldWrites(const std::string& windowsFolder);
 // True when the host path lies in a folder given to DenyWorldWrites.
 bool WorldWritesDenied(const std::string& hostPath);
+
+// The string table the world's program carries (all "" at first).
+void SetWorldResourceString(int id, const std::string& text);

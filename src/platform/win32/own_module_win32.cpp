@@ -29,3 +29,9 @@ bool OwnModuleVersion(ModuleVersion* version) {
   version->revision = LOWORD(info->dwFileVersionLS);
   return true;
 }
+
+std::string LoadResourceString(int id) {
+  char buffer[1024];
+  int length = LoadStringA(GetModuleHandleA(0), id, buffer, sizeof buffer);
+  return length > 0 ? std::string(buffer, length) : std::string();
+}
