@@ -1,8 +1,13 @@
 // control.h: one control of the form model: its properties in twips and its events.
 //
 // Properties are read directly and changed through the setters, which tell the
-// platform's host at once (so the real window follows every change). Events are
-// plain callables that the owning form binds to its member functions.
+// platform's host at once (so the real window follows every change), also
+// before the form has windows: the host keeps what it cannot apply yet. Events
+// are plain callables that the owning form binds to its member functions.
+//
+// The host reports the user's own changes (typing, a click that toggles a box or
+// a list item) by storing the new state in the fields and raising the event, not
+// through the setters, so no change is echoed back to the window.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -97,25 +102,44 @@ class Control {
   MouseHandler MouseDown, MouseUp, MouseMove;
 
   void Move(int newLeft, int newTop, int newWidth, int newHeight);
-  void SetCaption(const std::string& text);  // a text box raises Change
+  // A text box raises Change when its text becomes different.
+  void SetCaption(const std::string& text);
   void SetVisible(bool on);
-  void SetEnabled(bool on);  // a timer starts or stops
-  // A check box raises Click whenever its value is set, as the toolkit does.
+  // A timer starts or stops (notified as kPropTimer). Enabling a running timer
+  // again does not restart its countdown; stopping and starting it does.
+  void SetEnabled(bool on);
+  // A check box (0 unchecked, 1 checked, 2 greyed; other values are ignored)
+  // raises Click whenever the program sets a different value, as the toolkit
+  // does; setting the value it already has raises nothing.
   void SetValue(int newValue);
   void SetColors(uint32_t back, uint32_t fore);
   void SetFont(const FontSpec& spec);
   void SetPicture(int id);
+  // A timer's interval (negative counts as 0); a new interval restarts the
+  // countdown of a running timer.
   void SetInterval(int milliseconds);
+  // Moves the focus here (LostFocus on the old control, then GotFocus here).
+  // Ignored for kinds that take no focus and for a control that is hidden or
+  // disabled, itself or through a container.
   void SetFocus();
+  bool CanTakeFocus() const;
   // Makes this button the form's default button (the others lose the role).
   void MakeDefault();
 
-  // Lists.
+  // Lists: items, selected and itemData always have the same length. An index
+  // outside the list is ignored. A list without multiSelect has at most one
+  // selected item, the focus item.
   void AddItem(const std::string& text, int32_t data = 0);
   void ClearItems();
   void SetSelected(int index, bool on);
+  // The focus item (-1 none); raises no Click.
   void SetListIndex(int index);
   int SelectedCount() const;
+  // The user's click on an item: it becomes the focus item, is toggled (a
+  // multiSelect list) or becomes the only selected one, and Click is raised.
+  void ToggleItem(int index);
+  // A drive or folder list raises Change when its path becomes different; the
+  // caller checks beforehand that the folder exists.
   void SetPath(const std::string& newPath);
 
   // Effective visibility: this control and every container up to the form.

@@ -43,7 +43,8 @@ class Form {
   // Centres the form on the screen.
   void Centre();
 
-  // Shows the form; the first show runs Load.
+  // Shows the form; the first show after loading (or after an unload) runs
+  // Load before the windows appear.
   void Show();
   // Shows the form modally: returns when it is hidden or unloaded.
   void ShowModal();
@@ -52,15 +53,19 @@ class Form {
   bool IsLoaded() const { return loaded_; }
   // An attempt to close (close box, system menu, Cancel): runs QueryUnload,
   // and when that allows it, Unload, then the host's windows go away.
-  // True when the form was unloaded.
+  // True when the form was unloaded (or was not loaded); an attempt made
+  // while one is already running is refused.
   bool Close();
 
   Control* Focused() const { return focused_; }
   Control* DefaultButton() const;
   Control* CancelButton() const;
 
-  // The host and Control call these.
+  // The host and Control call these. FocusChanged raises LostFocus on the
+  // control that had the focus and GotFocus on now (null: the focus left the
+  // form); nothing when the focus does not move.
   void FocusChanged(Control* now);
+  // Every control but except loses the default role.
   void ResetDefault(Control* except);
 
  protected:
@@ -74,4 +79,6 @@ class Form {
   Control* focused_ = nullptr;
   bool visible_ = false;
   bool loaded_ = false;
+  bool hasWindows_ = false;  // HostShowForm ran and HostDestroyForm has not
+  bool closing_ = false;
 };

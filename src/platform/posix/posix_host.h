@@ -1,0 +1,72 @@
+// posix_host.h: the scripted user and the virtual clock behind forms, message boxes and waits in native builds.
+//
+// Native builds keep no windows: tests raise the model's events themselves and
+// read its properties. What a user would do while the program waits on them
+// (answer a message box, work in a modal form) is scripted in advance here;
+// anything the program shows that was not scripted is recorded, so a test
+// asserts that the records are empty. Time is a virtual clock that moves only
+// when a test (or a wait with a timer running) moves it.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+
+class Form;
+
+struct ShownMessageBox {
+  std::string text;
+  int style;
+  int answer;
+};
+
+// The next message box must have this text and style; it is answered with answer.
+// Expected boxes are consumed in order.
+void ExpectMessageBox(const std::string& text, int style, int answer);
+// Boxes shown that were not the next expected one (other text or style, or none
+// expected). They were answered with the box's cancelling button: Cancel where it
+// has one, else No, Abort or OK. The expected box stays pending.
+std::vector<ShownMessageBox> UnexpectedMessageBoxes();
+// Expected boxes not shown yet.
+std::vector<ShownMessageBox> PendingMessageBoxes();
+// Every box shown, in order, with the answer given.
+std::vector<ShownMessageBox> ShownMessageBoxes();
+
+// What the user does while the next form is shown modally; scripts are used in
+// order, one per HostRunModal. A form still shown when its script ends, or shown
+// with no script left, is hidden as if cancelled and its name is recorded.
+void PushModalScript(std::function<void(Form&)> script);
+std::vector<std::string> UnexpectedModalForms();
+int PendingModalScripts();
+
+// Moves the virtual clock on, firing the enabled timers of forms with windows
+// (shown and not yet unloaded) as their intervals pass, in time order.
+void AdvanceVirtualClock(int milliseconds);
+// Milliseconds since the last reset.
+long long VirtualClockNow();
+
+// Something that happens at the next PumpPendingEvents or WaitForEvents (the
+// user's click during a wait, a peer's data): runs in order, once.
+void PostHostEvent(std::function<void()> event);
+// WaitForEvents calls that found nothing pending and no running timer: a real
+// program would have blocked there for good.
+int BlockedWaits();
+
+// The screen (default 1024 x 768 pixels at 15 twips per pixel both ways).
+void SetHostScreen(int widthPixels, int heightPixels, double twipsPerPixelX,
+                   double twipsPerPixelY);
+// The size HostPictureSize reports for a picture (defaults: the program's own
+// bitmaps 101 to 105); 0 x 0 removes it.
+void SetHostPictureSize(int pictureId, int width, int height);
+
+// True once HostQuitProgram was called.
+bool HostQuitRequested();
+// The control HostSetFocus was last called for (null after a reset or when its
+// form was unloaded).
+const Control* HostFocusedControl();
+// How often HostControlChanged was called for this control and property.
+int HostChangeCount(const Control& control, ControlProperty property);
+
+// Forgets every script, record, timer and setting: a fresh host for the next test.
+void ResetPosixHost();
