@@ -1,0 +1,118 @@
+// setup_main.h: the wizard window SetupMain: its four pages, buttons and navigation.
+//
+// The constructor lays the window out as designed (every page hidden); Load
+// prepares it for the user (centring, page 0, branded captions, progress bars,
+// proxy settings taken over from the system). The buttons move between the
+// pages; every attempt to close runs the close check, which turns it into a
+// confirmed "canceled" page until Cancel reads "&Close". The window owns its
+// controls; the pointers below stay valid for its whole life.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/form.h"
+#include "ui/progress_bar.h"
+
+class SetupMain : public Form {
+ public:
+  SetupMain();
+
+  // The left strip: the logo, and the description panel of the program list.
+  Control* Picture1;
+  Control* LogoImage;
+  Control* DescBack;
+  Control* FileDesc;
+
+  // The four pages share one place; Page(i) gives SetupStep(i).
+  Control* SetupStep[4];
+  // The page of that index; null outside 0..3.
+  Control* Page(int index) const;
+
+  // Page 0, welcome.
+  Control* Label1;
+  Control* Label6;
+  Control* DownloadOnly;
+  Control* OfflineInstall;
+  Control* UseProxy;
+  Control* Label9;
+  Control* ProxyHost;
+  Control* Label10;
+  Control* ProxyPort;
+  Control* WebLinkTitle;
+  Control* WebLink;
+  Control* MailLinkTitle;
+  Control* MailLink;
+
+  // Page 1, selection.
+  Control* Label8;
+  Control* Label7;
+  Control* ProgramList;
+  Control* Frame1;
+  Control* InstallPath;  // the install folder, ending with a backslash
+  Control* cmdBrowse;
+
+  // Page 2, download.
+  Control* Label2;
+  Control* Label5;
+  Control* AddIcons;
+  Control* NoVersionCheck;
+  Control* Label3;
+  Control* ProgressFile;
+  Control* Label4;
+  Control* ProgressTotal;
+
+  // Page 3, final.
+  Control* FinalTitle;
+  Control* FinalMessage;
+
+  // Below the pages.
+  Control* HMButton;
+  Control* cmdBack;
+  Control* cmdNext;
+  Control* cmdCancel;
+
+  // Hidden helpers: the pictures of the progress bars and the brand button, and the timers.
+  Control* ProgressBack;
+  Control* ProgressFill;
+  Control* HMButtonUp;
+  Control* HMButtonDown;
+  Control* DelayEnd;    // shows the final page 1500 ms after the install run
+  Control* SetTimeOut;  // the 1000 ms tick of network waits
+
+  int16_t CurrentPage = 0;    // index of the page shown while the wizard is in use
+  std::string CataloguePath;  // the fetched catalogue file; "" until fetched
+  bool SetupCanceled = false;  // set by a confirmed cancel; never cleared
+  ProgressBar FileBar;         // drawn in ProgressFile
+  ProgressBar TotalBar;        // drawn in ProgressTotal
+
+ protected:
+  void Load() override;
+  bool QueryUnload() override;
+  void Unload() override;
+
+ private:
+  void LayOutStrip();
+  void LayOutPages();
+  void LayOutWelcome(Control* page);
+  void LayOutSelection(Control* page);
+  void LayOutDownload(Control* page);
+  void LayOutFinal(Control* page);
+  void LayOutButtons();
+  void BindEvents();
+
+  void SetUpProgressBars();
+  void TakeOverProxySettings();
+
+  void cmdNextClick();
+  void cmdBackClick();
+  void cmdCancelClick();
+  void DelayEndTimer();
+  void OfflineInstallClick();
+  void DownloadOnlyClick();
+  void UseProxyClick();
+
+  void AdvancePage();
+  void ShowCanceledPage();
+  void SwapPages(int shown, int hidden);
+  void ShowCloseButtonOnly();
+};

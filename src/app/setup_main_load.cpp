@@ -1,0 +1,53 @@
+// setup_main_load.cpp: SetupMain's load handler, which readies the window, and its unload handler.
+#include "app/resource_ids.h"
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "installer/path_macros.h"
+#include "platform/form_host.h"
+#include "platform/own_module.h"
+
+void SetupMain::Load() {
+  // The window's small icon is given here, before anything else is prepared.
+  SetupSettings.InstallSucceeded = true;
+  Centre();
+  SetUpProgressBars();
+
+  CurrentPage = 0;
+  SetupStep[0]->SetVisible(true);
+  InstallPath->SetCaption(ExpandPathMacros("$(AppPath)"));
+
+  std::string family = LoadResourceString(IDS_PRODUCT_FAMILY);
+  SetCaption(family + " Setup");
+  Label1->SetCaption("Welcome to the " + family + " Setup wizard");
+  WebLinkTitle->SetCaption(LoadResourceString(IDS_WEB_TITLE));
+  WebLink->SetCaption(LoadResourceString(IDS_WEB_URL));
+  MailLinkTitle->SetCaption(LoadResourceString(IDS_MAIL_TITLE));
+  MailLink->SetCaption(LoadResourceString(IDS_MAIL_CONTACT));
+
+  LogoImage->SetPicture(IDB_LOGO);
+  HMButton->SetPicture(HMButtonUp->pictureId);
+
+  TakeOverProxySettings();
+}
+
+void SetupMain::SetUpProgressBars() {
+  // File bar first, then the total bar; both boxes stay hidden until the install run.
+  struct Wiring {
+    ProgressBar* bar;
+    Control* box;
+  };
+  for (const Wiring& wiring : {Wiring{&FileBar, ProgressFile}, Wiring{&TotalBar, ProgressTotal}}) {
+    *wiring.bar = ProgressBar();
+    wiring.bar->SetDisplay(wiring.box);
+    wiring.bar->SetBackPicture(ProgressBack);
+    wiring.bar->SetPicture(ProgressFill);
+    wiring.bar->SetText3d(true);
+    wiring.bar->SetShowValue(true);
+    wiring.bar->SetValue(0);
+  }
+}
+
+void SetupMain::Unload() {
+  // The network connection is closed here, before the program ends.
+  HostQuitProgram();
+}

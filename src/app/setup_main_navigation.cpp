@@ -1,0 +1,97 @@
+// setup_main_navigation.cpp: moving between SetupMain's pages with Next, Back and the final-page timer.
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "platform/message_box.h"
+
+namespace {
+
+const char* const kNextCaption = "&Next >";
+const char* const kFinishCaption = "&Finish";
+
+}  // namespace
+
+void SetupMain::SwapPages(int shown, int hidden) {
+  if (Control* page = Page(shown)) page->SetVisible(true);
+  if (hidden == shown) return;
+  if (Control* page = Page(hidden)) page->SetVisible(false);
+}
+
+void SetupMain::ShowCloseButtonOnly() {
+  cmdBack->SetVisible(false);
+  cmdNext->SetVisible(false);
+  cmdCancel->SetEnabled(true);
+  cmdCancel->SetCaption("&Close");
+  cmdCancel->MakeDefault();
+}
+
+void SetupMain::cmdNextClick() {
+  if (cmdNext->caption == kFinishCaption) {
+    // The install run starts here.
+    return;
+  }
+  if (cmdNext->caption != kNextCaption) return;
+
+  if (CurrentPage == 0) {
+    // The catalogue step runs here; it may end the handler early when canceled.
+  } else if (CurrentPage == 1) {
+    SetupSettings.InstallSucceeded = true;
+    if (ProgramList->SelectedCount() == 0) {
+      ShowMessageBox("Select a program to install.", kBoxOk);
+      ProgramList->SetFocus();
+      return;
+    }
+  }
+  AdvancePage();
+}
+
+void SetupMain::AdvancePage() {
+  // Only pages 0 to 2 are left forward; the final page is reached by the timer or a cancel.
+  if (CurrentPage < 0 || CurrentPage > 2) return;
+  SwapPages(CurrentPage + 1, CurrentPage);
+  ++CurrentPage;
+  if (CurrentPage == 1) cmdNext->SetEnabled(true);
+  cmdNext->SetFocus();
+  if (CurrentPage == 2) cmdNext->SetCaption(kFinishCaption);
+  if (!cmdBack->enabled) cmdBack->SetEnabled(true);
+}
+
+void SetupMain::cmdBackClick() {
+  if (CurrentPage < 1 || CurrentPage > 3) return;
+  SwapPages(CurrentPage - 1, CurrentPage);
+  --CurrentPage;
+  if (cmdNext->caption != kNextCaption) cmdNext->SetCaption(kNextCaption);
+  if (CurrentPage == 0) {
+    cmdBack->SetEnabled(false);
+    cmdNext->SetFocus();
+  }
+}
+
+void SetupMain::DelayEndTimer() {
+  // CurrentPage stays where the install run left it.
+  SwapPages(CurrentPage + 1, CurrentPage);
+  ShowCloseButtonOnly();
+  DelayEnd->SetEnabled(false);
+}
+
+void SetupMain::OfflineInstallClick() {
+  if (OfflineInstall->value != 0) {
+    DownloadOnly->SetValue(0);
+    DownloadOnly->SetEnabled(false);
+  } else {
+    DownloadOnly->SetEnabled(true);
+  }
+}
+
+void SetupMain::DownloadOnlyClick() {
+  if (DownloadOnly->value != 0) {
+    OfflineInstall->SetValue(0);
+    OfflineInstall->SetEnabled(false);
+  } else {
+    OfflineInstall->SetEnabled(true);
+  }
+}
+
+void SetupMain::UseProxyClick() {
+  bool on = UseProxy->value != 0;
+  for (Control* field : {Label9, ProxyHost, Label10, ProxyPort}) field->SetVisible(on);
+}

@@ -1,0 +1,32 @@
+// start_up.cpp: the start-up routine that fills SetupSettings and shows SetupMain.
+#include "app/start_up.h"
+
+#include "app/folder_writable.h"
+#include "app/resource_ids.h"
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "app/user_agent_line.h"
+#include "app/version_text.h"
+#include "installer/file_helpers.h"
+#include "platform/own_module.h"
+
+void FillSetupSettings() {
+  ModuleVersion version = {0, 0, 0, 0};
+  if (!OwnModuleVersion(&version)) version = ModuleVersion{0, 0, 0, 0};
+  SetupSettings.VersionText = MakeVersionText(version);
+  SetupSettings.UserAgentLine = MakeUserAgentLine(SetupSettings.VersionText);
+  SetupSettings.SystemFolderWritable = IsFolderWritable(SystemFolder());
+  SetupSettings.BaseUrl = LoadResourceString(IDS_BASE_URL);
+  SetupSettings.DefaultFolderName = LoadResourceString(IDS_DEFAULT_FOLDER);
+  SetupSettings.StartMenuGroup = LoadResourceString(IDS_START_MENU_GROUP);
+  SetupSettings.MachineRegistryRoot = LoadResourceString(IDS_MACHINE_REGISTRY_ROOT);
+}
+
+SetupMain& StartSetup() {
+  FillSetupSettings();
+  // Made once and never destroyed: the process ends from inside its unload
+  // handler, and no exit-time destructor should outlive the platform's host.
+  static SetupMain* window = new SetupMain;
+  window->Show();
+  return *window;
+}
