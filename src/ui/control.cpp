@@ -87,7 +87,8 @@ bool Control::CanTakeFocus() const {
 void Control::SetFocus() {
   if (!CanTakeFocus()) return;
   form->FocusChanged(this);
-  HostSetFocus(*this);
+  // A LostFocus handler may have sent the focus elsewhere; the window follows the model.
+  if (form->Focused() == this) HostSetFocus(*this);
 }
 
 void Control::MakeDefault() {
