@@ -15,6 +15,8 @@ enum FormBorder { kBorderFixedSingle, kBorderFixedDialog };
 class Form {
  public:
   explicit Form(const std::string& name);
+  // Calls HostDestroyForm, also for a form that never had windows, so that the
+  // host forgets whatever it kept of the controls.
   virtual ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;

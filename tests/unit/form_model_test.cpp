@@ -570,8 +570,13 @@ TEST_F(FormModel, RunProgramEndsOnQuit) {
   EXPECT_EQ(form.ticks.size(), 3u);
   ResetPosixHost();
   EXPECT_FALSE(HostQuitRequested());
-  // With nothing left that could happen, the native loop returns too.
+  // With nothing left that could happen, the native loop returns too; a timer
+  // that never quits ends it after a virtual day.
   HostRunProgram();
+  TimerForm endless(60000);
+  endless.Show();
+  HostRunProgram();
+  EXPECT_EQ(endless.ticks.size(), 24u * 60);
 }
 
 // A small dialog: a text box and OK and Cancel buttons that hide it.

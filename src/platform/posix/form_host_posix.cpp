@@ -111,8 +111,11 @@ bool HostPictureSize(int pictureId, int* width, int* height) {
 void HostQuitProgram() { quitRequested = true; }
 
 void HostRunProgram() {
-  // Natively the loop ends also when nothing is left that could ever happen.
-  while (!quitRequested && PosixWaitOnce()) {
+  // Natively the loop also ends when nothing is left that could ever happen, or
+  // after a virtual day: a timer that ticks for ever must not hang a test.
+  const long long day = 24LL * 60 * 60 * 1000;
+  long long end = VirtualClockNow() + day;
+  while (!quitRequested && VirtualClockNow() < end && PosixWaitOnce()) {
   }
 }
 

@@ -60,6 +60,8 @@ void SetHostScreen(int widthPixels, int heightPixels, double twipsPerPixelX,
 // bitmaps 101 to 105); 0 x 0 removes it.
 void SetHostPictureSize(int pictureId, int width, int height);
 
+// HostRunProgram returns on HostQuitProgram, when nothing is left that could
+// happen (no posted event, no running timer), or after a virtual day.
 // True once HostQuitProgram was called.
 bool HostQuitRequested();
 // The control HostSetFocus was last called for (null after a reset or when its
