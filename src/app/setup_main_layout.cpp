@@ -104,7 +104,7 @@ void SetupMain::LayOutWelcome(Control* page) {
   // The proxy fields stand indented under their check box, address and port on one row.
   Label9 = OnPage(Add(kLabel, "Label9", page, 480, 2250, 735, 195, "Address:"));
   ProxyHost = &Add(kTextBox, "ProxyHost", page, 1260, 2205, 2040, 285);
-  Label10 = OnPage(Add(kLabel, "Label10", page, 3420, 2250, 435, 195, "Port:"));
+  Label10 = OnPage(Add(kLabel, "Label10", page, 3390, 2250, 480, 195, "Port:"));
   ProxyPort = &Add(kTextBox, "ProxyPort", page, 3900, 2205, 900, 285);
   for (Control* field : {Label9, ProxyHost, Label10, ProxyPort}) field->visible = false;
 
