@@ -1,4 +1,8 @@
 // canvas_win32.h: the persistent image of a picture box, for the Win32 host's painting.
+//
+// Each picture box that was drawn into owns a memory DC with a bitmap the size
+// of its client area; the drawing calls of canvas.h paint into it and then
+// invalidate the box's window, whose WM_PAINT copies the image back.
 #pragma once
 #include <windows.h>
 
@@ -9,3 +13,10 @@
 bool PaintCanvasInto(Control& box, HDC dc);
 // Frees the image when the box's window goes away.
 void ForgetCanvas(Control& box);
+
+// For tests: the memory DC that holds the box's image (0 when nothing was drawn
+// yet); read it, never select into it or free it.
+HDC CanvasImageDC(const Control& box);
+// For tests: makes bitmap the picture of pictureId instead of the program's
+// resource of that number. The canvas owns the bitmap from then on.
+void UseCanvasPicture(int pictureId, HBITMAP bitmap);
