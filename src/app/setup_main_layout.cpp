@@ -140,7 +140,8 @@ void SetupMain::LayOutDownload(Control* page) {
   Label2->font = TitleFont();
   Label2->wordWrap = true;
   Label5 = OnPage(Add(kLabel, "Label5", page, kInnerLeft, 930, kInnerWidth, 390,
-                      "Click \"Finish\" to start downloading and installing the selected programs."));
+                      "Click \"Finish\" to start downloading and installing the selected "
+                      "programs."));
   Label5->wordWrap = true;
   AddIcons = OnPage(Add(kCheckBox, "AddIcons", page, kInnerLeft, 1440, kInnerWidth, 255,
                         "Add &program group and icons to Start menu"));

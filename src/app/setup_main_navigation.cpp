@@ -1,4 +1,4 @@
-// setup_main_navigation.cpp: moving between SetupMain's pages with Next, Back and the final-page timer.
+// setup_main_navigation.cpp: SetupMain's page moves (Next, Back, the final-page timer) and option boxes.
 #include "app/setup_main.h"
 #include "app/setup_settings.h"
 #include "platform/message_box.h"

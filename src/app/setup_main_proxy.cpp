@@ -5,7 +5,8 @@
 
 namespace {
 
-const char* const kInternetSettings = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
+const char* const kInternetSettings =
+    "\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
 
 // Machine, then current user, then the default user: a value found in a later
 // source overrides the earlier ones.
@@ -14,7 +15,8 @@ const char* const kSources[] = {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY
 }  // namespace
 
 void SetupMain::TakeOverProxySettings() {
-  // Each later read falls back on what the box shows, so a missing value keeps the earlier source's.
+  // Each later read falls back on what the box shows, so a missing value keeps
+  // what the earlier source gave.
   for (int i = 0; i < 3; ++i) {
     RegValue fallback(i == 0 ? 0 : (UseProxy->value != 0 ? 1 : 0));
     RegValue enable =

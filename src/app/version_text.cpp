@@ -10,7 +10,8 @@ std::string PaddedLeft(const std::string& digits, size_t width) {
 }  // namespace
 
 std::string MakeVersionText(const ModuleVersion& version) {
-  std::string text = std::to_string(version.major) + "." + PaddedLeft(std::to_string(version.minor), 2);
+  std::string text =
+      std::to_string(version.major) + "." + PaddedLeft(std::to_string(version.minor), 2);
   if (version.revision != 0) text += "." + PaddedLeft(std::to_string(version.revision), 4);
   return text;
 }
