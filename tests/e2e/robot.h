@@ -48,6 +48,8 @@ bool IsShown(HWND window);
 bool IsEnabled(HWND window);
 bool IsChecked(HWND checkBox);
 bool IsDefaultButton(HWND button);
+// The control that has the keyboard focus in the window's thread; 0 when none.
+HWND FocusOf(HWND topLevel);
 
 // Keys go to whatever has the focus in the foreground window, which is brought forward first.
 void PressKey(HWND topLevel, WORD virtualKey);

@@ -92,6 +92,13 @@ bool IsDefaultButton(HWND button) {
   return (GetWindowLongA(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
 }
 
+HWND FocusOf(HWND topLevel) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  DWORD thread = GetWindowThreadProcessId(topLevel, 0);
+  return thread && GetGUIThreadInfo(thread, &info) ? info.hwndFocus : 0;
+}
+
 HWND WaitForMessageBox(DWORD processId, int timeoutMs, std::string* text) {
   HWND box = WaitForWindow("DARovad", processId, timeoutMs);
   if (!box || ClassOf(box) != "#32770") return 0;
