@@ -21,8 +21,10 @@ const COLORREF kGreen = RGB(0, 255, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-// A picture number no resource of the test program has.
+// Picture numbers no resource of the test program has.
 const int kTestPicture = 4001;
+const int kTestFill = 4002;
+const int kTestBack = 4003;
 
 int ToTwipsX(int pixels) { return static_cast<int>(pixels * HostTwipsPerPixelX() + 0.5); }
 int ToTwipsY(int pixels) { return static_cast<int>(pixels * HostTwipsPerPixelY() + 0.5); }
@@ -33,8 +35,9 @@ bool Near(COLORREF a, COLORREF b, int tolerance) {
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
-// A top-down 32-bit bitmap of width x height whose columns take colors in turn.
-HBITMAP ColumnBitmap(int width, int height, const COLORREF* colors, int count) {
+// A top-down 32-bit bitmap of width x height whose columns take colors in
+// turn, each colour for band columns.
+HBITMAP ColumnBitmap(int width, int height, const COLORREF* colors, int count, int band = 1) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -48,7 +51,7 @@ HBITMAP ColumnBitmap(int width, int height, const COLORREF* colors, int count) {
   DWORD* pixels = static_cast<DWORD*>(bits);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      COLORREF c = colors[x % count];
+      COLORREF c = colors[(x / band) % count];
       pixels[y * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
   }
@@ -169,7 +172,7 @@ TEST_F(CanvasTest, PicturesAreCopiedOrScaledAndCutAtTheirEdge) {
   const COLORREF columns[] = {kRed, kGreen, kBlue, kWhite};
   HBITMAP picture = ColumnBitmap(4, 2, columns, 4);
   ASSERT_NE(picture, nullptr);
-  UseCanvasPicture(kTestPicture, picture);
+  UseHostPicture(kTestPicture, picture);
   CanvasClear(*box);
 
   // At its own size: a plain copy.
@@ -199,6 +202,41 @@ TEST_F(CanvasTest, PicturesAreCopiedOrScaledAndCutAtTheirEdge) {
   CanvasDrawPicture(*box, kTestPicture, PixelRect{0, 0, 0, 2}, PixelRect{200, 0, 4, 2});
   CanvasDrawPicture(*box, kTestPicture, PixelRect{9, 0, 4, 2}, PixelRect{200, 0, 4, 2});
   EXPECT_EQ(Pixel(200, 0), kBack);
+}
+
+TEST_F(CanvasTest, BarUncoversOrSqueezesItsPicturesOverTheBackgroundPicture) {
+  const COLORREF bands[] = {kRed, kGreen, kBlue, kWhite};
+  const COLORREF grey = RGB(0x80, 0x80, 0x80);
+  UseHostPicture(kTestFill, ColumnBitmap(200, 17, bands, 4, 50));
+  UseHostPicture(kTestBack, ColumnBitmap(250, 10, &grey, 1));
+  Control& fill = form.Add(kImage, "ProgressFill", nullptr, 0, 0, 0, 0);
+  Control& back = form.Add(kImage, "ProgressBack", nullptr, 0, 0, 0, 0);
+  fill.pictureId = kTestFill;
+  back.pictureId = kTestBack;
+  bar.SetDisplay(box);
+  bar.SetPicture(&fill);
+  bar.SetBackPicture(&back);
+
+  struct Case {
+    bool stretchWidth;
+    int x, y;
+    COLORREF color;
+  } cases[] = {
+      // At its own size the picture is uncovered from the left as the bar grows.
+      {false, 10, 8, kRed},    {false, 60, 8, kGreen},  {false, 110, 16, kBlue},
+      {false, 159, 8, kWhite}, {false, 160, 8, grey},   {false, 249, 9, grey},
+      // The background picture is cut where it ends; the box shows beyond it.
+      {false, 250, 8, kBack},  {false, 200, 10, kBack},
+      // Squeezed: the whole picture within the filled 160 pixels.
+      {true, 0, 8, kRed},      {true, 45, 8, kGreen},   {true, 130, 8, kWhite},
+      {true, 159, 8, kWhite},  {true, 160, 8, grey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stretchWidth << " " << c.x << "," << c.y);
+    bar.SetStretchWidth(c.stretchWidth);
+    bar.SetValue(50);
+    EXPECT_TRUE(Near(Pixel(c.x, c.y), c.color, 48)) << std::hex << Pixel(c.x, c.y);
+  }
 }
 
 TEST_F(CanvasTest, ImageFollowsTheBoxsSizeAndIsFreedWhenForgotten) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <string>
-#include <tuple>
 
 #include "platform/canvas.h"
 #include "platform/form_host.h"
@@ -27,18 +26,6 @@ struct CanvasImage {
 std::map<const Control*, CanvasImage>& Images() {
   static std::map<const Control*, CanvasImage> images;
   return images;
-}
-
-std::map<int, HBITMAP>& Pictures() {
-  static std::map<int, HBITMAP> pictures;
-  return pictures;
-}
-
-typedef std::tuple<std::string, double, bool> FontKey;
-
-std::map<FontKey, HFONT>& Fonts() {
-  static std::map<FontKey, HFONT> fonts;
-  return fonts;
 }
 
 int Limit(long long value) {
@@ -103,35 +90,6 @@ CanvasImage* ImageFor(Control& box) {
 void Invalidate(const Control& box) {
   HWND window = HostWindowOf(box);
   if (window != 0) InvalidateRect(window, 0, FALSE);
-}
-
-HFONT FontFor(const FontSpec& spec) {
-  FontKey key(spec.name, spec.size, spec.bold);
-  std::map<FontKey, HFONT>::iterator found = Fonts().find(key);
-  if (found != Fonts().end()) return found->second;
-  HDC screen = GetDC(0);
-  int dotsPerInch = screen != 0 ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != 0) ReleaseDC(0, screen);
-  double points = (std::isfinite(spec.size) && spec.size > 0 && spec.size < 1000) ? spec.size : 8.25;
-  int height = -static_cast<int>(std::lround(points * dotsPerInch / 72.0));
-  std::string face = spec.name.substr(0, LF_FACESIZE - 1);
-  HFONT font = CreateFontA(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  if (font == 0) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  Fonts()[key] = font;
-  return font;
-}
-
-HBITMAP PictureBitmap(int pictureId) {
-  std::map<int, HBITMAP>::iterator found = Pictures().find(pictureId);
-  if (found != Pictures().end()) return found->second;
-  if (pictureId <= 0 || pictureId > 0xFFFF) return 0;
-  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(HostInstance(), MAKEINTRESOURCEA(pictureId),
-                                                   IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
-  // A missing picture is remembered too, so it is not looked for on every paint.
-  Pictures()[pictureId] = bitmap;
-  return bitmap;
 }
 
 int TextLength(const std::string& text) {
@@ -285,10 +243,3 @@ HDC CanvasImageDC(const Control& box) {
   return found == Images().end() ? 0 : found->second.dc;
 }
 
-void UseCanvasPicture(int pictureId, HBITMAP bitmap) {
-  std::map<int, HBITMAP>::iterator found = Pictures().find(pictureId);
-  if (found != Pictures().end() && found->second != 0 && found->second != bitmap) {
-    DeleteObject(found->second);
-  }
-  Pictures()[pictureId] = bitmap;
-}

@@ -17,6 +17,3 @@ void ForgetCanvas(Control& box);
 // For tests: the memory DC that holds the box's image (0 when nothing was drawn
 // yet); read it, never select into it or free it.
 HDC CanvasImageDC(const Control& box);
-// For tests: makes bitmap the picture of pictureId instead of the program's
-// resource of that number. The canvas owns the bitmap from then on.
-void UseCanvasPicture(int pictureId, HBITMAP bitmap);

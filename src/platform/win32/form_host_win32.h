@@ -16,6 +16,13 @@ HWND HostWindowOfForm(const Form& form);
 // The program's instance, for loading resources.
 HINSTANCE HostInstance();
 
+// The host's font for a spec and its bitmap of a picture (the resource, or what
+// UseHostPicture gave; 0 when there is none), each made once and owned by the
+// host. The canvas draws with them, so that a picture box's text and pictures
+// are those of the other controls.
+HFONT FontFor(const FontSpec& spec);
+HBITMAP PictureBitmap(int pictureId);
+
 // For tests: makes bitmap the picture of pictureId for images, picture boxes
 // and HostPictureSize, instead of the program's resource of that number. The
 // host owns the bitmap from then on.
