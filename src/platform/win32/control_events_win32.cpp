@@ -209,7 +209,8 @@ void HandleMouse(ControlWindow& record, HWND window, UINT message, WPARAM wParam
       bool doubleClicked = record.doubleClicked;
       record.mouseCaptured = false;
       record.doubleClicked = false;
-      if (GetCapture() == window) ReleaseCapture();
+      // Only a capture of our own: a button loses its press when its capture goes.
+      if (captured && GetCapture() == window) ReleaseCapture();
       control->RaiseMouse(control->MouseUp, 1, shift, x, y);
       if (!makesClick || !captured || !StillShown(window, control)) break;
       RECT client;
