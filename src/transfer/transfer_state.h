@@ -1,0 +1,55 @@
+// transfer_state.h: the transfer engine's state for the one connection, and what it needs of the window.
+//
+// The window (SetupMain) owns one TransferState and binds the window parts at
+// construction; the engine's procedures (command channel, reply reception,
+// DownloadFile) work on it. Offsets and lengths are 64-bit so that files over
+// 2 GiB download and resume.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/socket_control.h"
+#include "ui/control.h"
+
+class ProgressBar;
+
+// The body being received.
+struct ReplyBody {
+  int64_t ChunkRemaining = 0;  // bytes of the current chunk still due; 0: a size line is due
+  bool DiscardBody = false;    // read the body, write nothing (redirects)
+  FileHandle FileNumber = kNoFile;  // the open cache file
+  int64_t WriteOffset = 0;     // where the next body byte goes in the cache file
+};
+
+struct TransferState {
+  SocketId Sock = 0;
+  bool CommandComplete = false;
+  // Bytes received and not yet consumed: ReceiveBuffer from ReceiveStart on.
+  // Consuming moves ReceiveStart instead of copying the rest, so taking a body
+  // costs linear time; the consumed front is dropped when it grows large.
+  std::string ReceiveBuffer;
+  size_t ReceiveStart = 0;
+  int16_t TimeOutTicks = 0;
+  int64_t ExpectedLength = 0;
+  std::string ReplyHeader;
+  std::string RequestHost;
+  std::string RequestPath;
+  std::string TargetFile;
+  bool ReplyDropped = false;
+  FileHandle CloseFileNumber = kNoFile;
+  ReplyBody Body;
+
+  // The window's parts the engine reads and changes, bound by the window.
+  Control* SetTimeOut = nullptr;  // the 1000 ms timer of waits
+  ProgressBar* FileBar = nullptr;
+  bool* SetupCanceled = nullptr;
+  Control* OfflineInstall = nullptr;
+  Control* DownloadOnly = nullptr;
+  Control* UseProxy = nullptr;
+  Control* ProxyHost = nullptr;
+  Control* ProxyPort = nullptr;
+  // Switches the window to the canceled state (Abort in a download dialog).
+  std::function<void()> ShowCanceledPage;
+};
