@@ -414,6 +414,16 @@ TEST_F(FormHostTest, DialogKeysPressTheDefaultCancelAndAccessKeyControls) {
   EXPECT_EQ(GetFocus(), Of(form->text));
   EXPECT_EQ(form->Focused(), form->text);
   EXPECT_EQ(Log(), (Events{"Check:LostFocus", "Text:GotFocus"}));
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  Key(WM_KEYDOWN, VK_TAB);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  EXPECT_EQ(GetFocus(), Of(form->check));
+  Key(WM_KEYDOWN, VK_TAB);
+  Log();
 
   // Alt and a letter: a button is pressed, a box toggled, a label hands the focus on.
   Key(WM_SYSCHAR, 'b', 1 | (1 << 29));
@@ -492,7 +502,8 @@ TEST_F(FormHostTest, TimersTickInAWaitAndStopWhenDisabled) {
   KillTimer(0, guard);
 }
 
-// A dialog that looks at its owner while it is shown and then hides itself.
+// A dialog that looks at its owner while it is shown, then presses Esc, which
+// its cancel button answers by hiding it (after a while it hides anyway).
 class PeekingDialog : public Form {
  public:
   explicit PeekingDialog(HWND owner) : Form("PeekingDialog"), owner_(owner) {
@@ -500,28 +511,39 @@ class PeekingDialog : public Form {
     height = 1500;
     border = kBorderFixedDialog;
     showInTaskbar = false;
-    Control& timer = Add(kTimer, "Done", nullptr, 0, 0, 0, 0);
+    Control& cancel = Add(kButton, "Command2", nullptr, 120, 120, 1215, 375, "&Cancel");
+    cancel.isCancel = true;
+    cancel.Click = [this] {
+      closedByEsc = true;
+      Hide();
+    };
+    Control& timer = Add(kTimer, "Peek", nullptr, 0, 0, 0, 0);
     timer.interval = 20;
     timer.Timer = [this] {
-      ownerEnabled = IsWindowEnabled(owner_) != 0;
-      Hide();
+      if (++ticks == 1) {
+        ownerEnabled = IsWindowEnabled(owner_) != 0;
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+      } else if (ticks > 100) {
+        Hide();
+      }
     };
   }
   bool ownerEnabled = true;
+  bool closedByEsc = false;
+  int ticks = 0;
 
  private:
   HWND owner_;
 };
 
-TEST_F(FormHostTest, AModalFormBlocksItsOwnerUntilItIsHidden) {
-  UINT_PTR guard = SetTimer(0, 0, 3000, WakeUp);
+TEST_F(FormHostTest, AModalFormBlocksItsOwnerAndTakesItsKeysUntilItIsHidden) {
   PeekingDialog dialog(window);
   dialog.ShowModal();
   EXPECT_FALSE(dialog.IsVisible());
   EXPECT_FALSE(dialog.ownerEnabled);
+  EXPECT_TRUE(dialog.closedByEsc);
   EXPECT_TRUE(IsWindowEnabled(window));
   dialog.Close();
-  KillTimer(0, guard);
 }
 
 struct SeenBox {

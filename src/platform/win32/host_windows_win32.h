@@ -108,7 +108,7 @@ void PressCancel(FormWindow& formWindow);
 // Dispatches one message, through the dialog keys of the form it is for.
 void DispatchHostMessage(MSG& message);
 
-// Fonts, brushes and pictures (fonts_win32.cpp, pictures_win32.cpp).
+// Fonts and brushes (fonts_win32.cpp); pictures and the density (screen_win32.cpp).
 HFONT FontFor(const FontSpec& spec);
 HBRUSH BrushFor(COLORREF color);
 void FreeFontsAndBrushes();
