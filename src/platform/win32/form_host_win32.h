@@ -17,9 +17,10 @@ HWND HostWindowOfForm(const Form& form);
 HINSTANCE HostInstance();
 
 // The host's font for a spec and its bitmap of a picture (the resource, or what
-// UseHostPicture gave; 0 when there is none), each made once and owned by the
-// host. The canvas draws with them, so that a picture box's text and pictures
-// are those of the other controls.
+// UseHostPicture gave; 0 when there is none), owned by the host. The canvas
+// draws with them, so that a picture box's text and pictures are those of the
+// other controls. Select a font only for the drawing at hand: fonts are freed
+// when the last form's windows go, and made again on the next use.
 HFONT FontFor(const FontSpec& spec);
 HBITMAP PictureBitmap(int pictureId);
 
