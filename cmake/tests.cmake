@@ -9,8 +9,12 @@ if(WIN32)
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(win32_tests darovad_core gmock gtest_main)
-  add_test(NAME win32 COMMAND win32_tests)
-  set_tests_properties(win32 PROPERTIES TIMEOUT 600)
+  # On a display of its own (Xvfb with Wine's virtual desktop), so that the
+  # window and canvas cases run too; its prefix is not the end-to-end one, so
+  # both run side by side.
+  add_test(NAME win32 COMMAND ${CMAKE_SOURCE_DIR}/tools/xvfb-wine-run $<TARGET_FILE:win32_tests>)
+  set_tests_properties(win32 PROPERTIES TIMEOUT 600
+                       ENVIRONMENT DAROVAD_E2E_PREFIX=${CMAKE_BINARY_DIR}/wineprefix-desktop)
 else()
   include(GoogleTest)
   add_executable(unit_tests ${UNIT_TEST_SOURCES} ${CONTRACT_TEST_SOURCES}

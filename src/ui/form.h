@@ -23,7 +23,9 @@ class Form {
 
   std::string name;
   std::string caption;
-  int left = 0, top = 0, width = 0, height = 0;  // twips, outer size
+  // twips: left/top place the outer window, width/height are the client area
+  // the layout fills (the host adds the frame and caption around it).
+  int left = 0, top = 0, width = 0, height = 0;
   FontSpec font;
   uint32_t backColor = kColorDefault;
   FormBorder border = kBorderFixedSingle;
