@@ -1,12 +1,5 @@
 # product.cmake: the product, DARovad.exe, a GUI program linked statically with its resources.
-# Until the Win32 host's bodies are in, the exe cannot link; leave it out meanwhile.
-set(DAROVAD_HOST_READY TRUE)
-foreach(body form_host_win32 message_box_win32 event_loop_win32)
-  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/platform/win32/${body}.cpp)
-    set(DAROVAD_HOST_READY FALSE)
-  endif()
-endforeach()
-if(WIN32 AND DAROVAD_HOST_READY)
+if(WIN32)
   enable_language(RC)
   # A publisher brands the wizard by pointing the build at their own string table.
   set(DAROVAD_BRANDING ${CMAKE_SOURCE_DIR}/resources/branding/demo.rc CACHE FILEPATH
