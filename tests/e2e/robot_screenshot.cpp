@@ -37,11 +37,16 @@ bool SaveScreenshot(HWND window, const std::string& bmpPath) {
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;
     file.bfSize = file.bfOffBits + imageBytes;
     info.bmiHeader.biSizeImage = imageBytes;
-    if (FILE* out = fopen(bmpPath.c_str(), "wb")) {
+    // Written aside and renamed: the harness converts every BMP it finds, and one
+    // of another test run beside this one must never be half written.
+    std::string partial = bmpPath + ".part";
+    if (FILE* out = fopen(partial.c_str(), "wb")) {
       saved = fwrite(&file, sizeof file, 1, out) == 1 &&
               fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
               fwrite(bits, 1, imageBytes, out) == imageBytes;
       saved = fclose(out) == 0 && saved;
+      saved = saved && MoveFileExA(partial.c_str(), bmpPath.c_str(), MOVEFILE_REPLACE_EXISTING);
+      if (!saved) DeleteFileA(partial.c_str());
     }
   }
   if (bitmap) DeleteObject(bitmap);
