@@ -1,14 +1,23 @@
-// event_loop_posix.cpp: waits of native builds on a virtual clock: posted events and timers.
+// event_loop_posix.cpp: waits of native builds on a virtual clock: posted events, timers, sockets.
 //
-// Nothing here sleeps: a wait with a timer running jumps the clock to that
-// timer's next tick, so a time-out of many seconds passes in no time.
+// Without real sockets nothing here sleeps: a wait jumps the clock to the next
+// timer tick or scripted peer's delivery, so a time-out of many seconds passes
+// in no time. With real sockets open a wait blocks in poll() until the network
+// reports something or the next tick is due, and the clock moves on by the real
+// time that passed, so a time-out against a real peer takes real seconds.
 #include "platform/event_loop.h"
 
+#include <errno.h>
+#include <poll.h>
+
+#include <chrono>
+#include <climits>
 #include <deque>
 #include <vector>
 
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_host_internal.h"
+#include "platform/posix/posix_socket_internal.h"
 #include "ui/form.h"
 
 namespace {
@@ -82,6 +91,37 @@ bool RunPosted() {
   return true;
 }
 
+bool EarliestTimer(long long* due) {
+  if (running.empty()) return false;
+  *due = running.front().due;
+  for (const RunningTimer& entry : running) {
+    if (entry.due < *due) *due = entry.due;
+  }
+  return true;
+}
+
+// Polls the real sockets for up to timeout real milliseconds (-1: no limit);
+// the number of ready sockets, 0 after the time-out, -1 on failure.
+int PollSockets(SocketPoll& sockets, int timeout, long long* elapsed) {
+  auto start = std::chrono::steady_clock::now();
+  int ready;
+  for (;;) {
+    int left = timeout;
+    if (timeout > 0) {
+      long long spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+      left = spent >= timeout ? 0 : timeout - static_cast<int>(spent);
+    }
+    ready = poll(sockets.fds.data(), static_cast<nfds_t>(sockets.fds.size()), left);
+    if (ready >= 0 || errno != EINTR) break;
+  }
+  *elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now() - start)
+                 .count();
+  return ready;
+}
+
 }  // namespace
 
 void PosixFormOpened(Form& form) {
@@ -121,15 +161,40 @@ void PosixTimerChanged(Control& timer) {
 
 bool PosixWaitOnce() {
   if (RunPosted()) return true;
-  if (running.empty()) return false;
-  long long earliest = running.front().due;
-  for (const RunningTimer& entry : running) {
-    if (entry.due < earliest) earliest = entry.due;
+  if (PosixRunSocketDeliveries(now)) return true;
+  long long timerDue = 0, deliveryDue = 0;
+  bool timer = EarliestTimer(&timerDue);
+  bool delivery = PosixNextSocketDelivery(&deliveryDue);
+  long long due = timer && delivery ? (timerDue < deliveryDue ? timerDue : deliveryDue)
+                  : timer           ? timerDue
+                                    : deliveryDue;
+  SocketPoll sockets;
+  PosixCollectSocketPoll(&sockets);
+  if (!sockets.fds.empty()) {
+    int timeout = -1;
+    if (timer || delivery) {
+      long long wait = due > now ? due - now : 0;
+      timeout = wait > INT_MAX ? INT_MAX : static_cast<int>(wait);
+    }
+    long long elapsed = 0;
+    int ready = PollSockets(sockets, timeout, &elapsed);
+    if (ready > 0) {
+      AdvanceVirtualClock(static_cast<int>(elapsed < INT_MAX ? elapsed : INT_MAX));
+      PosixHandleSocketPoll(sockets);
+      return true;
+    }
+    // Failing without a limit would fail again at once: return rather than spin.
+    if (ready < 0 && timeout < 0) return false;
   }
-  return FireNextDue(earliest);
+  if (!timer && !delivery) return false;
+  // At one time a timer's tick comes before a delivery.
+  if (timer && timerDue <= due) return FireNextDue(timerDue);
+  if (due > now) now = due;
+  return PosixRunSocketDeliveries(now);
 }
 
 void ResetPosixEventLoop() {
+  ResetPosixSockets();
   now = 0;
   running.clear();
   openForms.clear();
@@ -150,7 +215,14 @@ void PostHostEvent(std::function<void()> event) { posted.push_back(std::move(eve
 
 int BlockedWaits() { return blockedWaits; }
 
-void PumpPendingEvents() { RunPosted(); }
+void PumpPendingEvents() {
+  RunPosted();
+  PosixRunSocketDeliveries(now);
+  SocketPoll sockets;
+  PosixCollectSocketPoll(&sockets);
+  long long elapsed = 0;
+  if (!sockets.fds.empty() && PollSockets(sockets, 0, &elapsed) > 0) PosixHandleSocketPoll(sockets);
+}
 
 void WaitForEvents() {
   if (!PosixWaitOnce()) ++blockedWaits;

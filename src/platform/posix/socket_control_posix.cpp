@@ -1,0 +1,426 @@
+// socket_control_posix.cpp: the socket control of native builds: non-blocking BSD sockets, or the scripted peer.
+//
+// Nothing here calls a handler: state changes that the network reports, and
+// everything the scripted peer sends, reach the socket through the event loop
+// (PosixHandleSocketPoll, PosixRunSocketDeliveries), so events come only while
+// the thread pumps.
+#include <errno.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_socket_internal.h"
+#include "platform/socket_control.h"
+
+namespace {
+
+struct PosixSocket {
+  SocketEvents events;
+  int state = kSocketClosed;
+  int localPort = 0;
+  unsigned generation = 0;
+  std::string received;
+  std::string unsent;  // queued bytes the network has not taken yet
+  int fd = -1;
+  bool atEnd = false;  // the peer's end came: nothing more to read
+  int script = -1;     // the scripted connection, -1 for a real socket
+};
+
+struct Delivery {
+  unsigned long long sequence;
+  SocketConnection connection;
+  SocketDeliveryKind kind;
+  std::string bytes;
+};
+
+std::map<SocketId, PosixSocket> sockets;
+SocketId nextSocket = 1;
+// By due time; one time's deliveries stay in the order queued.
+std::multimap<long long, Delivery> deliveries;
+unsigned long long nextSequence = 0;
+
+// Enough per readiness that a fast peer cannot keep the thread reading for ever.
+const size_t kMostBytesPerRead = 4 * 1024 * 1024;
+
+PosixSocket* Find(SocketId socket) {
+  auto found = sockets.find(socket);
+  return found == sockets.end() ? nullptr : &found->second;
+}
+
+PosixSocket* FindConnection(SocketConnection connection) {
+  PosixSocket* record = Find(connection.socket);
+  if (record == nullptr || record->generation != connection.generation) return nullptr;
+  return record;
+}
+
+void DropDeliveries(SocketId socket) {
+  for (auto it = deliveries.begin(); it != deliveries.end();) {
+    if (it->second.connection.socket == socket) {
+      it = deliveries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void EndConnection(SocketId socket, PosixSocket& record) {
+  if (record.script >= 0) PosixScriptClientClosed(record.script);
+  if (record.fd >= 0) close(record.fd);
+  record.fd = -1;
+  record.script = -1;
+  record.state = kSocketClosed;
+  record.received.clear();
+  record.unsent.clear();
+  record.atEnd = false;
+  ++record.generation;
+  DropDeliveries(socket);
+}
+
+void FailConnection(PosixSocket& record) {
+  if (record.fd >= 0) close(record.fd);
+  record.fd = -1;
+  record.unsent.clear();
+  record.state = kSocketError;
+}
+
+enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
+
+// A handler is copied before it runs: it may close, destroy or reconnect its socket.
+void Raise(SocketId socket, SocketEvent event) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr) return;
+  std::function<void()> handler = event == kEventConnect       ? record->events.Connect
+                                  : event == kEventDataArrival ? record->events.DataArrival
+                                                               : record->events.Close;
+  if (handler) handler();
+}
+
+bool ParsePort(const std::string& text, int* port) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  *port = value;
+  return true;
+}
+
+// The first IPv4 address of the host, else its first IPv6 one.
+bool Resolve(const std::string& host, int port, sockaddr_storage* address, socklen_t* length) {
+  addrinfo hints;
+  std::memset(&hints, 0, sizeof hints);
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+  const addrinfo* chosen = nullptr;
+  for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+    if (entry->ai_family == AF_INET) {
+      chosen = entry;
+      break;
+    }
+    if (entry->ai_family == AF_INET6 && chosen == nullptr) chosen = entry;
+  }
+  bool ok = chosen != nullptr && chosen->ai_addrlen <= sizeof *address;
+  if (ok) {
+    std::memcpy(address, chosen->ai_addr, chosen->ai_addrlen);
+    *length = chosen->ai_addrlen;
+  }
+  freeaddrinfo(found);
+  return ok;
+}
+
+bool BindLocalPort(int fd, int family, int port) {
+  sockaddr_storage local;
+  std::memset(&local, 0, sizeof local);
+  socklen_t length;
+  if (family == AF_INET) {
+    sockaddr_in* in = reinterpret_cast<sockaddr_in*>(&local);
+    in->sin_family = AF_INET;
+    in->sin_port = htons(static_cast<uint16_t>(port));
+    in->sin_addr.s_addr = htonl(INADDR_ANY);
+    length = sizeof *in;
+  } else {
+    sockaddr_in6* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_port = htons(static_cast<uint16_t>(port));
+    in6->sin6_addr = in6addr_any;
+    length = sizeof *in6;
+  }
+  return bind(fd, reinterpret_cast<sockaddr*>(&local), length) == 0;
+}
+
+// False when the connection broke (the state is then error).
+bool SendQueued(PosixSocket& record) {
+  while (!record.unsent.empty()) {
+    ssize_t sent = send(record.fd, record.unsent.data(), record.unsent.size(),
+                        MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      record.unsent.erase(0, static_cast<size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    FailConnection(record);
+    return false;
+  }
+  return true;
+}
+
+void HandleConnecting(SocketId socket, PosixSocket& record) {
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (getsockopt(record.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+  if (error != 0) {
+    FailConnection(record);
+    return;
+  }
+  record.state = kSocketConnected;
+  Raise(socket, kEventConnect);
+}
+
+void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
+  SocketConnection connection{socket, record.generation};
+  if ((ready & POLLOUT) != 0 && !SendQueued(record)) return;
+  if ((ready & (POLLIN | POLLHUP | POLLERR)) == 0) return;
+  size_t before = record.received.size();
+  bool ended = false;
+  char chunk[65536];
+  while (record.received.size() - before < kMostBytesPerRead) {
+    ssize_t got = recv(record.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (got > 0) {
+      record.received.append(chunk, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // The end, or a reset: either way the peer is gone, which the engine takes as its close.
+    ended = true;
+    break;
+  }
+  if (ended) record.atEnd = true;
+  if (record.received.size() > before) {
+    Raise(socket, kEventDataArrival);
+    if (FindConnection(connection) == nullptr) return;
+  }
+  if (!ended) return;
+  PosixSocket* still = FindConnection(connection);
+  if (still == nullptr || still->state != kSocketConnected) return;
+  still->state = kSocketClosing;
+  Raise(socket, kEventClose);
+}
+
+void Apply(const Delivery& delivery) {
+  PosixSocket* record = FindConnection(delivery.connection);
+  if (record == nullptr) return;
+  SocketId socket = delivery.connection.socket;
+  switch (delivery.kind) {
+    case kDeliverConnected:
+      if (record->state != kSocketConnecting) return;
+      record->state = kSocketConnected;
+      Raise(socket, kEventConnect);
+      return;
+    case kDeliverRefused:
+      if (record->state != kSocketConnecting) return;
+      FailConnection(*record);
+      return;
+    case kDeliverData:
+      if (record->state != kSocketConnected) return;
+      record->received += delivery.bytes;
+      Raise(socket, kEventDataArrival);
+      return;
+    case kDeliverPeerClosed:
+      if (record->state != kSocketConnected) return;
+      record->state = kSocketClosing;
+      Raise(socket, kEventClose);
+      return;
+  }
+}
+
+}  // namespace
+
+SocketId SocketCreate(const SocketEvents& events) {
+  SocketId socket = nextSocket++;
+  if (nextSocket <= 0) nextSocket = 1;
+  sockets[socket].events = events;
+  return socket;
+}
+
+void SocketDestroy(SocketId socket) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr) return;
+  EndConnection(socket, *record);
+  sockets.erase(socket);
+}
+
+bool SocketSetLocalPort(SocketId socket, int32_t port) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr || port < 0 || port > 65535) return false;
+  record->localPort = port;
+  return true;
+}
+
+bool SocketConnect(SocketId socket, const std::string& host, const std::string& port) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr) return false;
+  EndConnection(socket, *record);
+  int portNumber = 0;
+  if (host.empty() || host.find('\0') != std::string::npos || !ParsePort(port, &portNumber)) {
+    return false;
+  }
+  SocketConnection connection{socket, record->generation};
+  int handle = -1;
+  switch (PosixScriptConnect(host, port, record->localPort, connection, &handle)) {
+    case kScriptFailsConnect:
+      return false;
+    case kScriptTakesConnect:
+      record->script = handle;
+      record->state = kSocketConnecting;
+      return true;
+    case kNoScript:
+      break;
+  }
+  record->state = kSocketConnecting;
+  sockaddr_storage address;
+  socklen_t length = 0;
+  if (!Resolve(host, portNumber, &address, &length)) {
+    PosixQueueSocketDelivery(VirtualClockNow(), connection, kDeliverRefused);
+    return true;
+  }
+  int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    PosixQueueSocketDelivery(VirtualClockNow(), connection, kDeliverRefused);
+    return true;
+  }
+  if (record->localPort > 0 && !BindLocalPort(fd, address.ss_family, record->localPort)) {
+    close(fd);
+    record->state = kSocketClosed;
+    return false;
+  }
+  record->fd = fd;
+  // Even a connection made at once is reported by poll as writable, so it
+  // takes the same way as one that is still in progress.
+  int result;
+  do {
+    result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 && errno != EINPROGRESS) {
+    close(fd);
+    record->fd = -1;
+    PosixQueueSocketDelivery(VirtualClockNow(), connection, kDeliverRefused);
+  }
+  return true;
+}
+
+int SocketState(SocketId socket) {
+  PosixSocket* record = Find(socket);
+  return record == nullptr ? kSocketClosed : record->state;
+}
+
+bool SocketSendData(SocketId socket, const std::string& bytes) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr || record->state != kSocketConnected) return false;
+  if (record->script >= 0) {
+    if (PosixScriptSend(record->script, bytes)) return true;
+    FailConnection(*record);
+    return false;
+  }
+  record->unsent += bytes;
+  return SendQueued(*record);
+}
+
+void SocketGetData(SocketId socket, std::string* bytes) {
+  PosixSocket* record = Find(socket);
+  if (record == nullptr || bytes == nullptr) return;
+  if (bytes->empty()) {
+    bytes->swap(record->received);
+  } else {
+    bytes->append(record->received);
+  }
+  record->received.clear();
+}
+
+void SocketClose(SocketId socket) {
+  PosixSocket* record = Find(socket);
+  if (record != nullptr) EndConnection(socket, *record);
+}
+
+void PosixQueueSocketDelivery(long long due, SocketConnection connection, SocketDeliveryKind kind,
+                              const std::string& bytes) {
+  deliveries.emplace(due, Delivery{nextSequence++, connection, kind, bytes});
+}
+
+bool PosixNextSocketDelivery(long long* due) {
+  if (deliveries.empty()) return false;
+  *due = deliveries.begin()->first;
+  return true;
+}
+
+bool PosixRunSocketDeliveries(long long now) {
+  // Only what was queued before: a handler whose send makes the peer answer
+  // at once does not keep this pump busy for ever.
+  const unsigned long long end = nextSequence;
+  bool ran = false;
+  for (;;) {
+    auto next = deliveries.begin();
+    while (next != deliveries.end() && next->first <= now && next->second.sequence >= end) ++next;
+    if (next == deliveries.end() || next->first > now) return ran;
+    Delivery delivery = std::move(next->second);
+    deliveries.erase(next);
+    ran = true;
+    Apply(delivery);
+  }
+}
+
+void PosixCollectSocketPoll(SocketPoll* poll) {
+  poll->fds.clear();
+  poll->owners.clear();
+  for (const auto& entry : sockets) {
+    const PosixSocket& record = entry.second;
+    if (record.fd < 0) continue;
+    short events = 0;
+    if (record.state == kSocketConnecting) {
+      events = POLLOUT;
+    } else if (record.state == kSocketConnected) {
+      if (!record.atEnd) events |= POLLIN;
+      if (!record.unsent.empty()) events |= POLLOUT;
+    }
+    if (events == 0) continue;
+    poll->fds.push_back(pollfd{record.fd, events, 0});
+    poll->owners.push_back(SocketConnection{entry.first, record.generation});
+  }
+}
+
+bool PosixHandleSocketPoll(const SocketPoll& poll) {
+  bool any = false;
+  for (size_t i = 0; i < poll.fds.size() && i < poll.owners.size(); ++i) {
+    short ready = poll.fds[i].revents;
+    if (ready == 0) continue;
+    any = true;
+    // An earlier handler of this round may have closed the socket, or given
+    // its descriptor's number to another connection.
+    PosixSocket* record = FindConnection(poll.owners[i]);
+    if (record == nullptr || record->fd != poll.fds[i].fd) continue;
+    if (record->state == kSocketConnecting) {
+      HandleConnecting(poll.owners[i].socket, *record);
+    } else if (record->state == kSocketConnected) {
+      HandleConnected(poll.owners[i].socket, *record, ready);
+    }
+  }
+  return any;
+}
+
+void ResetPosixSockets() {
+  for (auto& entry : sockets) EndConnection(entry.first, entry.second);
+  deliveries.clear();
+  ResetPosixScripts();
+}
