@@ -18,7 +18,7 @@ if(WIN32)
 else()
   include(GoogleTest)
   add_executable(unit_tests ${UNIT_TEST_SOURCES} ${CONTRACT_TEST_SOURCES}
-                 tests/support/test_world_posix.cpp)
+                 tests/support/test_world_posix.cpp tests/support/test_listener_posix.cpp)
   target_include_directories(unit_tests PRIVATE tests)
   target_compile_options(unit_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(unit_tests darovad_core gmock gtest_main)
