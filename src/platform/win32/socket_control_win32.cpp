@@ -1,0 +1,355 @@
+// socket_control_win32.cpp: the socket control on Windows: Winsock2 sockets that report through WSAAsyncSelect to a message-only window.
+//
+// Winsock posts its notifications to the thread's queue, so they become the
+// socket's events only when the thread pumps messages (a wait or a message
+// box), as the engine expects of the control it was written for.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/socket_control.h"
+
+namespace {
+
+struct Win32Socket {
+  SocketEvents events;
+  int state = kSocketClosed;
+  int localPort = 0;
+  SOCKET handle = INVALID_SOCKET;
+  // The notification message of the current connection, 0 for none. Each
+  // connection gets a message of its own: notifications still queued for a
+  // closed socket find no connection, even when Winsock hands the same socket
+  // value to the next one.
+  UINT message = 0;
+  std::string received;
+  std::string unsent;  // queued bytes the network has not taken yet
+};
+
+std::map<SocketId, Win32Socket> sockets;
+SocketId nextSocket = 1;
+HWND notifyWindow = 0;
+bool winsockStarted = false;
+
+const char kNotifyClass[] = "DARovadSocketNotify";
+const UINT kFirstMessage = WM_APP + 0x100;
+const UINT kLastMessage = 0xBFFF;
+UINT nextMessage = kFirstMessage;
+// Enough per notification that a fast peer cannot keep the thread reading for
+// ever; Winsock posts FD_READ again for what is left.
+const size_t kMostBytesPerRead = 4 * 1024 * 1024;
+
+enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
+
+Win32Socket* Find(SocketId socket) {
+  auto found = sockets.find(socket);
+  return found == sockets.end() ? nullptr : &found->second;
+}
+
+// A handler is copied before it runs: it may close, destroy or reconnect its socket.
+void Raise(SocketId socket, SocketEvent event) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr) return;
+  std::function<void()> handler = event == kEventConnect       ? record->events.Connect
+                                  : event == kEventDataArrival ? record->events.DataArrival
+                                                               : record->events.Close;
+  if (handler) handler();
+}
+
+void DropHandle(Win32Socket& record) {
+  if (record.handle != INVALID_SOCKET) closesocket(record.handle);
+  record.handle = INVALID_SOCKET;
+}
+
+void EndConnection(Win32Socket& record) {
+  DropHandle(record);
+  record.message = 0;
+  record.state = kSocketClosed;
+  record.received.clear();
+  record.unsent.clear();
+}
+
+void FailConnection(Win32Socket& record) {
+  DropHandle(record);
+  record.unsent.clear();
+  record.state = kSocketError;
+}
+
+bool ParsePort(const std::string& text, int* port) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  *port = value;
+  return true;
+}
+
+// The first IPv4 address of the host, else its first IPv6 one.
+bool Resolve(const std::string& host, const std::string& port, sockaddr_storage* address,
+             int* length) {
+  addrinfo hints;
+  ZeroMemory(&hints, sizeof hints);
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  const addrinfo* chosen = nullptr;
+  for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+    if (entry->ai_family == AF_INET) {
+      chosen = entry;
+      break;
+    }
+    if (entry->ai_family == AF_INET6 && chosen == nullptr) chosen = entry;
+  }
+  bool ok = chosen != nullptr && chosen->ai_addrlen <= sizeof *address;
+  if (ok) {
+    CopyMemory(address, chosen->ai_addr, chosen->ai_addrlen);
+    *length = static_cast<int>(chosen->ai_addrlen);
+  }
+  freeaddrinfo(found);
+  return ok;
+}
+
+bool BindLocalPort(SOCKET handle, int family, int port) {
+  sockaddr_storage local;
+  ZeroMemory(&local, sizeof local);
+  int length;
+  if (family == AF_INET) {
+    sockaddr_in* in = reinterpret_cast<sockaddr_in*>(&local);
+    in->sin_family = AF_INET;
+    in->sin_port = htons(static_cast<u_short>(port));
+    in->sin_addr.s_addr = htonl(INADDR_ANY);
+    length = sizeof *in;
+  } else {
+    sockaddr_in6* in6 = reinterpret_cast<sockaddr_in6*>(&local);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_port = htons(static_cast<u_short>(port));
+    length = sizeof *in6;
+  }
+  return bind(handle, reinterpret_cast<sockaddr*>(&local), length) == 0;
+}
+
+// False when the connection broke (the state is then error).
+bool SendQueued(Win32Socket& record) {
+  while (!record.unsent.empty()) {
+    int size = record.unsent.size() > 1024 * 1024 ? 1024 * 1024 : static_cast<int>(record.unsent.size());
+    int sent = send(record.handle, record.unsent.data(), size, 0);
+    if (sent > 0) {
+      record.unsent.erase(0, static_cast<size_t>(sent));
+      continue;
+    }
+    // FD_WRITE comes when the network takes more.
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return true;
+    FailConnection(record);
+    return false;
+  }
+  return true;
+}
+
+// Reads what has come into the socket's buffer; true when the peer's end came.
+bool ReadAvailable(Win32Socket& record, size_t limit) {
+  char chunk[65536];
+  size_t taken = 0;
+  while (taken < limit) {
+    int got = recv(record.handle, chunk, sizeof chunk, 0);
+    if (got > 0) {
+      record.received.append(chunk, static_cast<size_t>(got));
+      taken += static_cast<size_t>(got);
+      continue;
+    }
+    if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return false;
+    return true;  // the end, or a reset: either way the peer is gone
+  }
+  return false;
+}
+
+void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
+  size_t before = record.received.size();
+  bool ended = ReadAvailable(record, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  const UINT message = record.message;
+  if (record.received.size() > before) {
+    Raise(socket, kEventDataArrival);
+    Win32Socket* still = Find(socket);
+    if (still == nullptr || still->message != message) return;
+  }
+  if (!closing && !ended) return;
+  // A reset seen by recv is the peer's end too; its FD_CLOSE then finds the state moved on.
+  Win32Socket* still = Find(socket);
+  if (still == nullptr || still->message != message || still->state != kSocketConnected) return;
+  still->state = kSocketClosing;
+  Raise(socket, kEventClose);
+}
+
+void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
+  for (auto& entry : sockets) {
+    Win32Socket& record = entry.second;
+    if (record.message != message) continue;
+    if (record.handle != static_cast<SOCKET>(wParam)) return;  // late, for a closed socket
+    const SocketId socket = entry.first;
+    const int error = WSAGETSELECTERROR(lParam);
+    switch (WSAGETSELECTEVENT(lParam)) {
+      case FD_CONNECT:
+        if (record.state != kSocketConnecting) return;
+        if (error != 0) {
+          FailConnection(record);
+          return;
+        }
+        record.state = kSocketConnected;
+        Raise(socket, kEventConnect);
+        return;
+      case FD_READ:
+        if (record.state == kSocketConnected) HandleArrival(socket, record, false);
+        return;
+      case FD_WRITE:
+        if (record.state == kSocketConnected) SendQueued(record);
+        return;
+      case FD_CLOSE:
+        if (record.state == kSocketConnected) HandleArrival(socket, record, true);
+        return;
+      default:
+        return;
+    }
+  }
+}
+
+LRESULT CALLBACK NotifyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= kFirstMessage && message <= kLastMessage) {
+    HandleNotification(message, wParam, lParam);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool StartWinsock() {
+  if (!winsockStarted) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    winsockStarted = true;
+  }
+  if (notifyWindow == 0) {
+    HINSTANCE instance = GetModuleHandleA(0);
+    WNDCLASSA windowClass;
+    ZeroMemory(&windowClass, sizeof windowClass);
+    windowClass.lpfnWndProc = NotifyWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kNotifyClass;
+    RegisterClassA(&windowClass);  // fails harmlessly when already registered
+    notifyWindow = CreateWindowExA(0, kNotifyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, instance, 0);
+  }
+  return notifyWindow != 0;
+}
+
+UINT NextMessage() {
+  UINT message = nextMessage;
+  nextMessage = nextMessage >= kLastMessage ? kFirstMessage : nextMessage + 1;
+  return message;
+}
+
+// The outcome comes as a notification like any other, so that the state
+// changes only while the thread pumps.
+void PostFailure(Win32Socket& record, int error) {
+  DropHandle(record);
+  PostMessageA(notifyWindow, record.message, static_cast<WPARAM>(INVALID_SOCKET),
+               WSAMAKESELECTREPLY(FD_CONNECT, error));
+}
+
+}  // namespace
+
+SocketId SocketCreate(const SocketEvents& events) {
+  SocketId socket = nextSocket++;
+  if (nextSocket <= 0) nextSocket = 1;
+  sockets[socket].events = events;
+  return socket;
+}
+
+void SocketDestroy(SocketId socket) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr) return;
+  EndConnection(*record);
+  sockets.erase(socket);
+}
+
+bool SocketSetLocalPort(SocketId socket, int32_t port) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr || port < 0 || port > 65535) return false;
+  record->localPort = port;
+  return true;
+}
+
+bool SocketConnect(SocketId socket, const std::string& host, const std::string& port) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr) return false;
+  EndConnection(*record);
+  int portNumber = 0;
+  if (host.empty() || host.find('\0') != std::string::npos || !ParsePort(port, &portNumber)) {
+    return false;
+  }
+  if (!StartWinsock()) return false;
+  record->message = NextMessage();
+  record->state = kSocketConnecting;
+  sockaddr_storage address;
+  int length = 0;
+  if (!Resolve(host, std::to_string(portNumber), &address, &length)) {
+    PostFailure(*record, WSAHOST_NOT_FOUND);
+    return true;
+  }
+  record->handle = ::socket(address.ss_family, SOCK_STREAM, IPPROTO_TCP);
+  if (record->handle == INVALID_SOCKET) {
+    PostFailure(*record, WSAGetLastError());
+    return true;
+  }
+  if (record->localPort > 0 && !BindLocalPort(record->handle, address.ss_family, record->localPort)) {
+    EndConnection(*record);
+    return false;
+  }
+  // WSAAsyncSelect also makes the socket non-blocking.
+  if (WSAAsyncSelect(record->handle, notifyWindow, record->message,
+                     FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+    PostFailure(*record, WSAGetLastError());
+    return true;
+  }
+  if (connect(record->handle, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+    // Made at once: report it the usual way; a second FD_CONNECT finds the state moved on.
+    PostMessageA(notifyWindow, record->message, static_cast<WPARAM>(record->handle),
+                 WSAMAKESELECTREPLY(FD_CONNECT, 0));
+    return true;
+  }
+  int error = WSAGetLastError();
+  if (error != WSAEWOULDBLOCK) PostFailure(*record, error);
+  return true;
+}
+
+int SocketState(SocketId socket) {
+  Win32Socket* record = Find(socket);
+  return record == nullptr ? kSocketClosed : record->state;
+}
+
+bool SocketSendData(SocketId socket, const std::string& bytes) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr || record->state != kSocketConnected) return false;
+  record->unsent += bytes;
+  return SendQueued(*record);
+}
+
+void SocketGetData(SocketId socket, std::string* bytes) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr || bytes == nullptr) return;
+  if (bytes->empty()) {
+    bytes->swap(record->received);
+  } else {
+    bytes->append(record->received);
+  }
+  record->received.clear();
+}
+
+void SocketClose(SocketId socket) {
+  Win32Socket* record = Find(socket);
+  if (record != nullptr) EndConnection(*record);
+}
