@@ -1,0 +1,170 @@
+// download_file.cpp: DownloadFile's course: connecting, requesting, reading the outcome, finishing.
+#include "transfer/download_file.h"
+
+#include <cstdint>
+
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/own_module.h"
+#include "text/text_helpers.h"
+#include "transfer/cache_path.h"
+#include "transfer/download_steps.h"
+#include "transfer/file_modified_time.h"
+#include "transfer/http_date.h"
+#include "transfer/reply_headers.h"
+#include "transfer/reply_reception.h"
+#include "transfer/url_text.h"
+#include "ui/progress_bar.h"
+
+namespace {
+
+std::string ProgramFolder() {
+  std::string folder = DirectoryPart(OwnModulePath());
+  if (folder.empty()) return folder;
+  return WithTrailingBackslash(LongPathName(folder));
+}
+
+// Such a file is never written: the call skips it as after Ignore.
+bool LeavesCache(const TransferState& t) {
+  return UrlToCachePath(t.TargetFile).empty() || UrlToCachePath(t.RequestPath).empty();
+}
+
+// A 416 to our open-ended range means the file is whole already, when the
+// server's total (Content-Range: bytes */N) agrees with its length or the
+// server gives none.
+bool RangeRefusalDelivered(const TransferState& t) {
+  if (GetStatusCode(t.ReplyHeader) != 416) return false;
+  int64_t size = 0;
+  int64_t stamp = 0;
+  if (!ReadFileStamp(UrlToCachePath(t.RequestPath), &size, &stamp)) return false;
+  std::string range = GetHeaderValue(t.ReplyHeader, "Content-Range");
+  std::string::size_type slash = range.find('/');
+  if (slash == std::string::npos) return true;
+  std::string total = TrimSpaces(range.substr(slash + 1));
+  if (total.empty() || total == "*") return true;
+  int64_t length = 0;
+  return ReadDecimalNumber(total, &length) && length == size;
+}
+
+// The server's time for the file: Last-Modified, else Date; nothing without either.
+void StampWithServerTime(const TransferState& t) {
+  std::string when = GetHeaderValue(t.ReplyHeader, "Last-Modified");
+  if (when.empty()) when = GetHeaderValue(t.ReplyHeader, "Date");
+  if (when.empty()) return;
+  SetFileModifiedTime(UrlToCachePath(t.RequestPath), ParseHttpDate(when));
+}
+
+DownloadStep ConnectStep(DownloadRun& run) {
+  TransferState& t = run.t;
+  t.ReplyHeader.clear();
+  t.ExpectedLength = 0;
+  t.ReplyDropped = false;
+  t.RequestHost = UrlHostPart(run.currentUrl);
+  t.RequestPath = UrlPathPart(run.currentUrl);
+  if (LeavesCache(t)) return kSkipStep;
+  run.target = ConnectionTarget(t);
+  run.reused = false;
+  if (ConnectForHTTPRequest(t, run.target)) return kRequestStep;
+  // After a cancel nobody is asked; the caller notices the flag.
+  return IsCanceled(t) ? kFinishStep : kUnreachableStep;
+}
+
+// A reused connection the server closed without answering, or a send the
+// socket refused: worth one new connection.
+bool NeedsNewConnection(const DownloadRun& run) {
+  if (run.outcome == kCommandNotSent) return true;
+  const TransferState& t = run.t;
+  return run.reused && run.outcome == kCommandCompleted && t.ReplyHeader.empty() &&
+         !t.ReplyDropped && SocketState(t.Sock) != kSocketConnected;
+}
+
+DownloadStep ReadOutcome(DownloadRun& run);
+
+DownloadStep RequestStep(DownloadRun& run) {
+  TransferState& t = run.t;
+  if (LeavesCache(t)) return kSkipStep;
+  const std::string request = BuildRequest(t);
+  if (t.FileBar != nullptr) t.FileBar->SetValue(0);
+  run.outcome = SendCommand(t, request);
+  if (NeedsNewConnection(run) && !IsCanceled(t)) {
+    CloseConnectionAndFile(t);
+    run.reused = false;
+    if (!ConnectForHTTPRequest(t, run.target)) return IsCanceled(t) ? kFinishStep : kUnreachableStep;
+    run.outcome = SendCommand(t, request);
+  }
+  if (run.outcome == kCommandNotSent) return IsCanceled(t) ? kFinishStep : kUnreachableStep;
+  return ReadOutcome(run);
+}
+
+DownloadStep ReadOutcome(DownloadRun& run) {
+  TransferState& t = run.t;
+  if (t.ReplyDropped) {
+    if (FileExists(UrlToCachePath(t.RequestPath))) return kFinishStep;
+    // The stale copy is gone: fetch it whole on a new connection.
+    CloseConnectionAndFile(t);
+    return IsCanceled(t) ? kFinishStep : kConnectStep;
+  }
+  // Also a reply whose numbers cannot be read: nothing of it was written.
+  if (IsErrorReply(t.ReplyHeader)) {
+    if (!RangeRefusalDelivered(t)) SetupSettings.InstallSucceeded = false;
+    return kFinishStep;
+  }
+  if (StatusClass(t.ReplyHeader) == '3') return kRedirectStep;
+  if (run.outcome == kCommandUnfinished) SetupSettings.InstallSucceeded = false;
+  // A reply abandoned after a time-out keeps its file open, which would keep
+  // the stamp off it.
+  CloseConnectionAndFile(t);
+  StampWithServerTime(t);
+  return kFinishStep;
+}
+
+DownloadStep FinishStep(DownloadRun& run) {
+  TransferState& t = run.t;
+  CloseConnectionAndFile(t);
+  t.TargetFile = UrlToCachePath(t.TargetFile);
+  run.result = UrlToCachePath(t.RequestPath);
+  return kDone;
+}
+
+DownloadStep Perform(DownloadRun& run, DownloadStep step) {
+  switch (step) {
+    case kOfflineStep: return OfflineStep(run);
+    case kConnectStep: return ConnectStep(run);
+    case kRequestStep: return RequestStep(run);
+    case kRedirectStep: return RedirectStep(run);
+    case kFinishStep: return FinishStep(run);
+    case kUnreachableStep: return UnreachableStep(run);
+    case kSkipStep: return SkipStep(run);
+    case kDone: break;
+  }
+  return kDone;
+}
+
+}  // namespace
+
+bool IsChecked(const Control* box) { return box != nullptr && box->value != 0; }
+
+void SetChecked(Control* box, bool on) {
+  if (box != nullptr) box->SetValue(on ? 1 : 0);
+}
+
+bool IsCanceled(const TransferState& t) { return t.SetupCanceled != nullptr && *t.SetupCanceled; }
+
+std::string ProgramFolderCopy(const DownloadRun& run) {
+  if (run.programFolder.empty() || UrlToCachePath(run.t.TargetFile).empty()) return "";
+  return UrlToCachePath(run.programFolder + "download" + run.t.TargetFile);
+}
+
+void CloseConnectionAndFile(TransferState& t) {
+  if (SocketState(t.Sock) != kSocketClosed) CloseConnection(t);
+  CloseReplyFiles(t);
+}
+
+std::string DownloadFile(TransferState& t, const std::string& url) {
+  if (IsCanceled(t)) return "";
+  DownloadRun run(t, url, ProgramFolder());
+  DownloadStep step = IsChecked(t.OfflineInstall) ? kOfflineStep : kConnectStep;
+  while (step != kDone) step = Perform(run, step);
+  return run.result;
+}

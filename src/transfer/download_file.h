@@ -1,0 +1,22 @@
+// download_file.h: DownloadFile, the transfer engine's entry: one file of the catalogue made available on disk.
+//
+// The caller sets t.TargetFile to the file's path as the catalogue names it
+// ("/" followed by the path) and passes the full URL. Offline, the file is
+// looked up in the download cache, then in the download folder beside the
+// program. Online, it is fetched into the cache (through the proxy when one is
+// set), resuming a partial copy, following redirects, leaving a current copy
+// alone and stamping the file with the server's time. When the server cannot
+// be reached, the user chooses: retry, skip the file, cancel setup, or switch
+// to offline mode when a local copy exists.
+//
+// The result is the file's local path, which may be missing or incomplete when
+// the server refused it or went silent; t.TargetFile is set to a local path
+// too. The result is "" (and TargetFile unchanged) once setup was canceled.
+// SetupSettings.InstallSucceeded is cleared when the file was not delivered.
+// The socket is closed on return. The state's window parts must all be bound.
+#pragma once
+#include <string>
+
+#include "transfer/transfer_state.h"
+
+std::string DownloadFile(TransferState& t, const std::string& url);

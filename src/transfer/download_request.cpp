@@ -1,0 +1,39 @@
+// download_request.cpp: the GET request DownloadFile sends, and where its connection goes.
+#include <cstdint>
+
+#include "app/setup_settings.h"
+#include "platform/file_system.h"
+#include "text/text_helpers.h"
+#include "transfer/cache_path.h"
+#include "transfer/download_steps.h"
+#include "transfer/url_text.h"
+
+std::string BuildRequest(const TransferState& t) {
+  // A proxy needs the absolute form; the box alone decides, even when no
+  // proxy address is given and the request goes straight to the server.
+  const bool proxy = IsChecked(t.UseProxy);
+  std::string request = "GET ";
+  request += UrlEncode(proxy ? "http://" + t.RequestHost + t.RequestPath : t.RequestPath);
+  request += " HTTP/1.1\r\n";
+  request += "Accept: */*\r\n";
+  request += SetupSettings.UserAgentLine;
+  request += "Host: " + t.RequestHost + "\r\n";
+  request += proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n";
+  // A copy already here asks only for the rest; the reply decides whether it
+  // is continued or replaced.
+  int64_t length = 0;
+  int64_t stamp = 0;
+  if (ReadFileStamp(UrlToCachePath(t.RequestPath), &length, &stamp)) {
+    request += "Range: bytes=" + std::to_string(length) + "-\r\n";
+  }
+  request += "\r\n";
+  return request;
+}
+
+std::string ConnectionTarget(const TransferState& t) {
+  if (!IsChecked(t.UseProxy) || t.ProxyHost == nullptr) return t.RequestHost;
+  std::string host = TrimSpaces(t.ProxyHost->caption);
+  if (host.empty()) return t.RequestHost;
+  std::string port = t.ProxyPort != nullptr ? TrimSpaces(t.ProxyPort->caption) : "";
+  return port.empty() ? host : host + ":" + port;
+}

@@ -1,0 +1,60 @@
+// download_steps.h: the steps of one DownloadFile call, shared by the files that hold them.
+//
+// A call moves from step to step; each step returns the next one, and kDone
+// when the call's result is set. The connection, once open, is used by the
+// request step until a step goes back to the connect step or ends the call.
+#pragma once
+#include <string>
+
+#include "platform/socket_control.h"
+#include "transfer/command_channel.h"
+#include "transfer/transfer_state.h"
+
+enum DownloadStep {
+  kOfflineStep,      // take a local copy (download_offline.cpp)
+  kConnectStep,      // host and path from the current URL, then connect (download_file.cpp)
+  kRequestStep,      // send the request and read what came back (download_file.cpp)
+  kRedirectStep,     // follow a 3xx reply (download_redirect.cpp)
+  kFinishStep,       // close, and give the cache paths (download_file.cpp)
+  kUnreachableStep,  // ask the user what to do (download_unreachable.cpp)
+  kSkipStep,         // give up on the file as after Ignore (download_unreachable.cpp)
+  kDone,
+};
+
+// At most this many redirects are followed for one file.
+const int kMostRedirects = 20;
+
+struct DownloadRun {
+  DownloadRun(TransferState& state, const std::string& url, const std::string& folder)
+      : t(state), currentUrl(url), programFolder(folder) {}
+
+  TransferState& t;
+  std::string currentUrl;     // the argument, then each redirect's target
+  std::string programFolder;  // the running program's folder, ending with a backslash
+  std::string target;         // what the open connection went to: server or proxy
+  int redirects = 0;          // redirects followed so far
+  bool reused = false;        // the open connection carried a reply already
+  CommandOutcome outcome = kCommandCompleted;  // how the last request's wait ended
+  std::string result;
+};
+
+DownloadStep OfflineStep(DownloadRun& run);
+DownloadStep RedirectStep(DownloadRun& run);
+DownloadStep UnreachableStep(DownloadRun& run);
+DownloadStep SkipStep(DownloadRun& run);
+
+// The request text for t.RequestHost and t.RequestPath, with a Range line from
+// the cache file's length when it exists (download_request.cpp).
+std::string BuildRequest(const TransferState& t);
+// The proxy named on page 0 when UseProxy is checked and its address is not
+// empty ("host" or "host:port"); otherwise t.RequestHost.
+std::string ConnectionTarget(const TransferState& t);
+
+// Shared helpers (download_file.cpp).
+bool IsChecked(const Control* box);
+void SetChecked(Control* box, bool on);
+bool IsCanceled(const TransferState& t);
+// The download-folder copy beside the program; "" when TargetFile would leave the cache.
+std::string ProgramFolderCopy(const DownloadRun& run);
+// Closes the socket when it is not closed, and a cache file an abandoned reply left open.
+void CloseConnectionAndFile(TransferState& t);

@@ -1,0 +1,55 @@
+// download_unreachable.cpp: when the server cannot be reached: the user's choice, and skipping a file.
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/message_box.h"
+#include "transfer/cache_path.h"
+#include "transfer/download_steps.h"
+
+namespace {
+
+const char* const kSwitchToOffline =
+    "Could not connect.  Do you want to switch to offline installation mode?";
+const char* const kRetryLine = "Click Retry to try downloading the file again,";
+const char* const kChoiceLine = "Ignore to skip this file, or Abort to cancel installation.";
+
+bool LocalCopyAtHand(const DownloadRun& run) {
+  return !IsChecked(run.t.DownloadOnly) &&
+         (FileExists(UrlToCachePath(run.t.TargetFile)) || FileExists(ProgramFolderCopy(run)));
+}
+
+}  // namespace
+
+DownloadStep UnreachableStep(DownloadRun& run) {
+  TransferState& t = run.t;
+  std::string firstLine = std::string("Could not connect.  ") + kRetryLine;
+  if (LocalCopyAtHand(run)) {
+    if (ShowMessageBox(kSwitchToOffline, kBoxYesNo | kBoxIconExclamation) == kAnswerYes) {
+      // Lasting: every later file of the run is taken from local copies.
+      SetChecked(t.OfflineInstall, true);
+      CloseConnectionAndFile(t);
+      return kOfflineStep;
+    }
+    SetChecked(t.OfflineInstall, false);
+    firstLine = kRetryLine;
+  }
+  int answer = ShowMessageBox(firstLine + "\r\n" + kChoiceLine,
+                              kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
+  if (answer == kAnswerRetry) return kConnectStep;
+  // Anything but Retry and Ignore (the box has no other way out) is Abort.
+  if (answer != kAnswerIgnore) {
+    SetupSettings.InstallSucceeded = false;
+    if (t.ShowCanceledPage) t.ShowCanceledPage();
+  }
+  return kSkipStep;
+}
+
+DownloadStep SkipStep(DownloadRun& run) {
+  TransferState& t = run.t;
+  SetupSettings.InstallSucceeded = false;
+  CloseConnectionAndFile(t);
+  const std::string cacheCopy = UrlToCachePath(t.TargetFile);
+  const std::string programCopy = ProgramFolderCopy(run);
+  run.result = !FileExists(cacheCopy) && FileExists(programCopy) ? programCopy : cacheCopy;
+  t.TargetFile = run.result;
+  return kDone;
+}
