@@ -1,0 +1,244 @@
+// reply_reception.cpp: the DataArrival handler: header, local-copy check, and chunked, length or close-delimited bodies.
+#include "transfer/reply_reception.h"
+
+#include <algorithm>
+
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "transfer/cache_path.h"
+#include "transfer/file_modified_time.h"
+#include "transfer/http_date.h"
+#include "transfer/receive_buffer.h"
+#include "transfer/reply_headers.h"
+#include "ui/progress_bar.h"
+
+namespace {
+
+const int64_t kMaxOffset = INT64_MAX;
+// A size line beyond this never completes (no buffer holds it) and keeps
+// "size + 2" and offset sums clear of overflow.
+const int64_t kMaxChunkSize = INT64_MAX / 4;
+// WriteFileAt takes 32-bit counts.
+const size_t kWritePiece = size_t(1) << 30;
+
+enum HeaderOutcome { kHeaderPending, kReplyEnded, kBodyFollows };
+
+int64_t AddClamped(int64_t offset, size_t count) {
+  uint64_t room = static_cast<uint64_t>(kMaxOffset - std::max<int64_t>(offset, 0));
+  return count >= room ? kMaxOffset : offset + static_cast<int64_t>(count);
+}
+
+// The whole part of done * 100 / total without 64-bit overflow: the product
+// is built bit by bit of 100, keeping quotient and remainder by total.
+int64_t WholePercent(int64_t done, int64_t total) {
+  if (done <= 0) return 0;
+  if (done >= total) return 100;
+  uint64_t divisor = static_cast<uint64_t>(total), part = static_cast<uint64_t>(done);
+  uint64_t quotient = 0, remainder = 0;
+  for (int bit = 6; bit >= 0; --bit) {
+    quotient <<= 1;
+    remainder <<= 1;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+    if ((100 >> bit) & 1) {
+      remainder += part;
+      if (remainder >= divisor) {
+        remainder -= divisor;
+        ++quotient;
+      }
+    }
+  }
+  return static_cast<int64_t>(quotient);
+}
+
+void UpdateProgress(TransferState& state) {
+  if (state.ExpectedLength > 0 && state.FileBar != nullptr) {
+    state.FileBar->SetValue(static_cast<double>(WholePercent(state.Body.WriteOffset, state.ExpectedLength)));
+  }
+}
+
+void WriteAll(FileHandle file, int64_t offset, const char* data, size_t size) {
+  while (size > 0 && offset <= kMaxOffset - static_cast<int64_t>(std::min(size, kWritePiece))) {
+    size_t piece = std::min(size, kWritePiece);
+    if (!WriteFileAt(file, offset, data, static_cast<int32_t>(piece))) return;
+    offset += static_cast<int64_t>(piece);
+    data += piece;
+    size -= piece;
+  }
+}
+
+// Writes the bytes at WriteOffset unless the body is discarded, and counts them either way.
+void TakeBodyBytes(TransferState& state, const char* data, size_t size) {
+  if (!state.Body.DiscardBody && state.Body.FileNumber != kNoFile) {
+    WriteAll(state.Body.FileNumber, state.Body.WriteOffset, data, size);
+  }
+  state.Body.WriteOffset = AddClamped(state.Body.WriteOffset, size);
+}
+
+void EndBody(TransferState& state) {
+  if (!state.Body.DiscardBody) CloseReplyFiles(state);
+  state.CommandComplete = true;
+}
+
+// The reply's cache file, or "" when RequestPath would leave the cache.
+std::string ReplyFile(const TransferState& state) {
+  std::string file = UrlToCachePath(state.RequestPath);
+  std::string root = CacheRoot();
+  return file.compare(0, root.size(), root) == 0 ? file : std::string();
+}
+
+int64_t LengthOf(const std::string& file) {
+  int64_t size = -1, stamp = 0;
+  return ReadFileStamp(file, &size, &stamp) ? size : -1;
+}
+
+// The local copy against the reply: true when it is current (left alone) or
+// stale (deleted), which ends the reply as dropped.
+bool DropForLocalCopy(TransferState& state, const std::string& file) {
+  std::string modified = GetHeaderValue(state.ReplyHeader, "Last-Modified");
+  if (modified.empty() || !FileExists(file)) return false;
+  bool sameTime = SameSecond(ParseHttpDate(modified), GetFileModifiedTime(file));
+  bool sameLength = LengthOf(file) == state.ExpectedLength;
+  if (sameTime != sameLength) return false;
+  if (!sameTime) DeleteOneFile(file);
+  state.ReplyDropped = true;
+  state.CommandComplete = true;
+  return true;
+}
+
+void OpenReplyFile(TransferState& state, const std::string& file) {
+  state.Body.WriteOffset = GetContentRange(state.ReplyHeader, 0);
+  EnsureCacheFolder(state.RequestPath);
+  CloseReplyFiles(state);  // one left open by a reply that never finished
+  if (state.Body.WriteOffset == 0 && FileExists(file)) DeleteOneFile(file);
+  state.Body.FileNumber = OpenFileHandle(file, kOpenOrCreate, kShareReadWrite);
+}
+
+// Takes the header once its blank line is in; the bytes before `scanned`
+// were searched by earlier events already.
+HeaderOutcome TakeHeader(TransferState& state, size_t scanned) {
+  state.Body.ChunkRemaining = 0;
+  state.Body.DiscardBody = false;
+  size_t block = 0, skip = 0;
+  if (!FindHeaderEnd(ReceivedData(state), ReceivedSize(state), scanned > 3 ? scanned - 3 : 0, &block, &skip)) {
+    return kHeaderPending;
+  }
+  state.ReplyHeader.assign(ReceivedData(state), block);
+  state.ExpectedLength = GetContentRange(state.ReplyHeader, 2);
+  ConsumeReceived(state, skip);
+
+  if (!ReplyNumbersReadable(state.ReplyHeader)) {
+    state.CommandComplete = true;
+    return kReplyEnded;
+  }
+  char digit = StatusClass(state.ReplyHeader);
+  if (digit == '3') {
+    state.Body.DiscardBody = true;
+    state.Body.WriteOffset = 0;
+  } else if (digit == '4' || digit == '5') {
+    state.CommandComplete = true;
+    return kReplyEnded;
+  }
+  if (!state.Body.DiscardBody) {
+    std::string file = ReplyFile(state);
+    if (file.empty()) {
+      state.CommandComplete = true;
+      return kReplyEnded;
+    }
+    if (DropForLocalCopy(state, file)) return kReplyEnded;
+    OpenReplyFile(state, file);
+  }
+  return kBodyFollows;
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The hexadecimal number at the start of a size line; extensions after ";"
+// and anything else that is no digit end it.
+int64_t ReadChunkSize(const char* line, size_t length) {
+  int64_t size = 0;
+  for (size_t i = 0; i < length && IsHexDigit(line[i]); ++i) {
+    char c = line[i];
+    int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    size = size * 16 + digit;
+    if (size > kMaxChunkSize) return kMaxChunkSize;
+  }
+  return size;
+}
+
+bool ChunkArrived(const TransferState& state) {
+  return static_cast<uint64_t>(state.Body.ChunkRemaining) + 2 <= ReceivedSize(state);
+}
+
+// `scanned`: the bytes at the front that an earlier event searched for a
+// size line's CR LF without finding one.
+void TakeChunks(TransferState& state, size_t scanned) {
+  if (state.Body.ChunkRemaining < 0) state.Body.ChunkRemaining = 0;
+  size_t searchFrom = state.Body.ChunkRemaining == 0 && scanned > 1 ? scanned - 1 : 0;
+  while (!state.CommandComplete) {
+    if (state.Body.ChunkRemaining != 0) {
+      if (!ChunkArrived(state)) return;
+      size_t size = static_cast<size_t>(state.Body.ChunkRemaining);
+      TakeBodyBytes(state, ReceivedData(state), size);
+      UpdateProgress(state);
+      ConsumeReceived(state, size + 2);
+      state.Body.ChunkRemaining = 0;
+      searchFrom = 0;
+    }
+    size_t lineEnd = FindReceived(state, "\r\n", searchFrom);
+    if (lineEnd == std::string::npos) return;
+    state.Body.ChunkRemaining = ReadChunkSize(ReceivedData(state), lineEnd);
+    ConsumeReceived(state, lineEnd + 2);
+    searchFrom = 0;
+    if (state.Body.ChunkRemaining == 0) {
+      EndBody(state);
+    } else if (!ChunkArrived(state)) {
+      return;
+    }
+  }
+}
+
+void TakeBody(TransferState& state, size_t scanned) {
+  if (IsChunkedReply(state.ReplyHeader)) {
+    TakeChunks(state, scanned);
+    return;
+  }
+  bool withLength = !GetHeaderValue(state.ReplyHeader, "Content-Length").empty();
+  TakeBodyBytes(state, ReceivedData(state), ReceivedSize(state));
+  ClearReceived(state);
+  if (withLength) {
+    UpdateProgress(state);
+    if (state.Body.WriteOffset >= state.ExpectedLength) EndBody(state);
+  } else if (!state.Body.DiscardBody) {
+    state.CloseFileNumber = state.Body.FileNumber;
+  }
+}
+
+}  // namespace
+
+void TakeReplyData(TransferState& state, const std::string& bytes) {
+  state.TimeOutTicks = 0;
+  size_t scanned = ReceivedSize(state);
+  AppendReceived(state, bytes);
+  if (state.CommandComplete) return;
+  if (state.ReplyHeader.empty()) {
+    if (TakeHeader(state, scanned) != kBodyFollows) return;
+    scanned = 0;
+  }
+  TakeBody(state, scanned);
+  if (state.SetupCanceled != nullptr && *state.SetupCanceled) {
+    CloseReplyFiles(state);
+    state.CommandComplete = true;
+  }
+}
+
+void CloseReplyFiles(TransferState& state) {
+  if (state.Body.FileNumber != kNoFile) CloseFileHandle(state.Body.FileNumber);
+  if (state.CloseFileNumber != kNoFile && state.CloseFileNumber != state.Body.FileNumber) {
+    CloseFileHandle(state.CloseFileNumber);
+  }
+  state.Body.FileNumber = kNoFile;
+  state.CloseFileNumber = kNoFile;
+}
