@@ -4,7 +4,7 @@ if(TARGET DARovad)
   add_executable(e2e_tests ${E2E_TEST_SOURCES})
   target_include_directories(e2e_tests PRIVATE tests src)
   target_compile_options(e2e_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(e2e_tests gmock gtest_main user32 gdi32 advapi32)
+  target_link_libraries(e2e_tests gmock gtest_main user32 gdi32 advapi32 version)
   # The robot starts DARovad.exe from the same folder.
   add_dependencies(e2e_tests DARovad)
   # Not through the Wine emulator: the harness brings its own display and prefix.
