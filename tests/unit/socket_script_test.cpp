@@ -39,7 +39,9 @@ struct LoggedSocket {
     id = SocketCreate(events);
   }
   ~LoggedSocket() { SocketDestroy(id); }
-  void Log(const std::string& what) { log.push_back(std::to_string(VirtualClockNow()) + " " + what); }
+  void Log(const std::string& what) {
+    log.push_back(std::to_string(VirtualClockNow()) + " " + what);
+  }
 };
 
 class TimerForm : public Form {
@@ -101,7 +103,8 @@ TEST_F(SocketScriptTest, RequestIsRecordedAndEachPieceIsOneDataArrival) {
       {{}, {"0 connect", "0 data " + reply}},
       {{17}, {"0 connect", "0 data HTTP/1.1 200 OK\r\n", "0 data \r\nbody"}},
       // Out of range, repeated and unordered cuts count once or not at all.
-      {{0, 99, 20, 4, 4}, {"0 connect", "0 data HTTP", "0 data /1.1 200 OK\r\n\r\nb", "0 data ody"}},
+      {{0, 99, 20, 4, 4},
+       {"0 connect", "0 data HTTP", "0 data /1.1 200 OK\r\n\r\nb", "0 data ody"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cuts.size());

@@ -110,7 +110,8 @@ void QueuePieces(const SocketScript::Data::Step& step, long long due, SocketConn
   size_t start = 0;
   for (size_t cut : cuts) {
     if (cut > start) {
-      PosixQueueSocketDelivery(due, connection, kDeliverData, step.bytes.substr(start, cut - start));
+      std::string piece = step.bytes.substr(start, cut - start);
+      PosixQueueSocketDelivery(due, connection, kDeliverData, piece);
     }
     start = cut;
   }

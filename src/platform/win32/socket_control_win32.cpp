@@ -139,7 +139,8 @@ bool BindLocalPort(SOCKET handle, int family, int port) {
 // False when the connection broke (the state is then error).
 bool SendQueued(Win32Socket& record) {
   while (!record.unsent.empty()) {
-    int size = record.unsent.size() > 1024 * 1024 ? 1024 * 1024 : static_cast<int>(record.unsent.size());
+    const size_t most = 1024 * 1024;
+    int size = static_cast<int>(record.unsent.size() > most ? most : record.unsent.size());
     int sent = send(record.handle, record.unsent.data(), size, 0);
     if (sent > 0) {
       record.unsent.erase(0, static_cast<size_t>(sent));
@@ -241,7 +242,8 @@ bool StartWinsock() {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kNotifyClass;
     RegisterClassA(&windowClass);  // fails harmlessly when already registered
-    notifyWindow = CreateWindowExA(0, kNotifyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, instance, 0);
+    notifyWindow =
+        CreateWindowExA(0, kNotifyClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, instance, 0);
   }
   return notifyWindow != 0;
 }
@@ -305,7 +307,8 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
     PostFailure(*record, WSAGetLastError());
     return true;
   }
-  if (record->localPort > 0 && !BindLocalPort(record->handle, address.ss_family, record->localPort)) {
+  if (record->localPort > 0 &&
+      !BindLocalPort(record->handle, address.ss_family, record->localPort)) {
     EndConnection(*record);
     return false;
   }
