@@ -162,8 +162,8 @@ int64_t ReadChunkSize(const char* line, size_t length) {
   for (size_t i = 0; i < length && IsHexDigit(line[i]); ++i) {
     char c = line[i];
     int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    if (size > (kMaxChunkSize - digit) / 16) return kMaxChunkSize;
     size = size * 16 + digit;
-    if (size > kMaxChunkSize) return kMaxChunkSize;
   }
   return size;
 }

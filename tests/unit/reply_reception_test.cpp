@@ -140,6 +140,13 @@ TEST_F(ReplyReception, ChunkSizesAreHexOfEitherCaseUpToTheFirstNonDigit) {
   }
 }
 
+TEST_F(ReplyReception, ASizeBeyondAnyBufferWaitsForTheTimeOut) {
+  Feed({std::string(kChunkedHeader) + "FFFFFFFFFFFFFFFFFFFFFFFF\r\n", std::string(1000, 'z')});
+  EXPECT_FALSE(state.CommandComplete);
+  EXPECT_EQ(ReceivedSize(state), 1000u);
+  EXPECT_EQ(Cached(), "");
+}
+
 TEST_F(ReplyReception, ManySmallChunksAndLargePiecesKeepEveryByte) {
   std::string body, reply = kChunkedHeader;
   for (int i = 0; i < 4000; ++i) {
