@@ -8,8 +8,10 @@
 
 namespace {
 
-// A face a machine may lack (Tahoma on old systems, Verdana on a bare Wine)
-// gives way to the dialog font, which every system maps to a real face.
+// A face a machine may lack (Verdana on a bare Wine) gives way to Tahoma, the
+// window's own face, which has a real bold; then to the dialog font, which
+// every system maps to a real face (but whose bold may be drawn regular).
+const char kNearestFace[] = "Tahoma";
 const char kFallbackFace[] = "MS Shell Dlg";
 
 typedef std::tuple<std::string, double, bool> FontKey;
@@ -68,7 +70,7 @@ HFONT FontFor(const FontSpec& spec) {
   double points = (std::isfinite(spec.size) && spec.size > 0 && spec.size < 1000) ? spec.size : 8.25;
   int height = -static_cast<int>(std::lround(points * DotsPerInchY() / 72.0));
   std::string face = spec.name.substr(0, spec.name.find('\0')).substr(0, LF_FACESIZE - 1);
-  if (face.empty() || !FaceInstalled(face)) face = kFallbackFace;
+  if (face.empty() || !FaceInstalled(face)) face = FaceInstalled(kNearestFace) ? kNearestFace : kFallbackFace;
   HFONT font = CreateFontA(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
