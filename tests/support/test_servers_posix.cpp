@@ -1,0 +1,75 @@
+// test_servers_posix.cpp: the test servers' folder, logs and switches for native test programs.
+#include "support/test_servers.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string ReadAll(const std::string& path, const std::string& missing = "") {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return missing;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int PortOf(const std::string& name) {
+  std::string dir = Env("DAROVAD_PEERS");
+  if (dir.empty()) return 0;
+  std::istringstream ports(ReadAll(dir + "/ports"));
+  std::string line;
+  while (std::getline(ports, line))
+    if (line.compare(0, name.size() + 1, name + "=") == 0) return std::atoi(line.c_str() + name.size() + 1);
+  return 0;
+}
+
+// Single quotes keep the shell from reading anything in the paths.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool RunTool(const char* command) {
+  std::string tool = Env("DAROVAD_PEERS_TOOL"), dir = Env("DAROVAD_PEERS");
+  if (tool.empty() || dir.empty()) return false;
+  // The script bounds its own waits, so this returns within seconds.
+  std::string line = Quoted(tool) + " " + command + " " + Quoted(dir) + " >/dev/null 2>&1";
+  return std::system(line.c_str()) == 0;
+}
+
+}  // namespace
+
+bool TestServersRunning() { return WebServerPort() != 0 && ProxyPort() != 0; }
+int WebServerPort() { return PortOf("nginx"); }
+int ProxyPort() { return PortOf("proxy"); }
+
+std::string WebServerUrl(const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
+}
+
+std::string ServedFile(const std::string& path) {
+  std::string dir = Env("DAROVAD_PEERS");
+  return dir.empty() ? "<missing>" : ReadAll(dir + "/www" + path, "<missing>");
+}
+
+std::string WebServerLog() {
+  std::string dir = Env("DAROVAD_PEERS");
+  return dir.empty() ? "" : ReadAll(dir + "/access.log");
+}
+
+std::string ProxyLog() {
+  std::string dir = Env("DAROVAD_PEERS");
+  return dir.empty() ? "" : ReadAll(dir + "/tinyproxy.log");
+}
+
+bool StopWebServer() { return RunTool("stop-nginx"); }
+bool StartWebServer() { return RunTool("start-nginx"); }

@@ -1,0 +1,100 @@
+// test_servers_win32.cpp: the test servers' folder, logs and switches for test programs under Wine.
+#include "support/test_servers.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Env(const char* name) {
+  char value[4096];
+  DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : "";
+}
+
+// Wine shows the Unix root as drive Z:, so the Unix folder the script was given
+// is reached there.
+std::string UnixToWine(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "";
+  std::string windows = "Z:" + path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+
+std::string Folder() { return UnixToWine(Env("DAROVAD_PEERS")); }
+
+std::string ReadAll(const std::string& path, const std::string& missing = "") {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            0, OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return missing;
+  std::string contents;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, 0) && got > 0) contents.append(buffer, got);
+  CloseHandle(file);
+  return contents;
+}
+
+int PortOf(const std::string& name) {
+  std::string folder = Folder();
+  if (folder.empty()) return 0;
+  std::string ports = ReadAll(folder + "\\ports");
+  size_t at = ports.find(name + "=");
+  return at == std::string::npos ? 0 : std::atoi(ports.c_str() + at + name.size() + 1);
+}
+
+// Wine starts a Unix program given by its Unix path, but its process handle
+// does not tell when the program ended: the script touches a file when done.
+bool RunTool(const char* command) {
+  std::string tool = Env("DAROVAD_PEERS_TOOL"), dir = Env("DAROVAD_PEERS"), folder = Folder();
+  if (tool.empty() || folder.empty()) return false;
+  std::string done = folder + "\\nginx-done";
+  DeleteFileA(done.c_str());
+  std::string line = "/bin/sh \"" + tool + "\" " + command + " \"" + dir + "\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(0, &line[0], 0, 0, FALSE, 0, 0, 0, &startup, &process)) return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int i = 0; i < 200; ++i) {
+    if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TestServersRunning() { return WebServerPort() != 0 && ProxyPort() != 0; }
+int WebServerPort() { return PortOf("nginx"); }
+int ProxyPort() { return PortOf("proxy"); }
+
+std::string WebServerUrl(const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
+}
+
+std::string ServedFile(const std::string& path) {
+  std::string folder = Folder();
+  if (folder.empty()) return "<missing>";
+  std::string windows = folder + "\\www" + path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return ReadAll(windows, "<missing>");
+}
+
+std::string WebServerLog() {
+  std::string folder = Folder();
+  return folder.empty() ? "" : ReadAll(folder + "\\access.log");
+}
+
+std::string ProxyLog() {
+  std::string folder = Folder();
+  return folder.empty() ? "" : ReadAll(folder + "\\tinyproxy.log");
+}
+
+bool StopWebServer() { return RunTool("stop-nginx"); }
+bool StartWebServer() { return RunTool("start-nginx"); }
