@@ -53,7 +53,7 @@ bool RunTool(const char* command) {
   if (tool.empty() || folder.empty()) return false;
   std::string done = folder + "\\nginx-done";
   DeleteFileA(done.c_str());
-  std::string line = "/bin/sh \"" + tool + "\" " + command + " \"" + dir + "\"";
+  std::string line = "/bin/bash \"" + tool + "\" " + command + " \"" + dir + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
