@@ -6,16 +6,22 @@
 // pages; every attempt to close runs the close check, which turns it into a
 // confirmed "canceled" page until Cancel reads "&Close". The window owns its
 // controls; the pointers below stay valid for its whole life.
+//
+// The window also owns the transfer engine's state and its socket: DownloadFile
+// fetches one file through them (transfer/download_file.h), and the window's
+// InstallPath is where the download cache lies while the window exists.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "transfer/transfer_state.h"
 #include "ui/form.h"
 #include "ui/progress_bar.h"
 
 class SetupMain : public Form {
  public:
   SetupMain();
+  ~SetupMain() override;
 
   // The left strip: the logo, and the description panel of the program list.
   Control* Picture1;
@@ -84,6 +90,13 @@ class SetupMain : public Form {
   bool SetupCanceled = false;  // set by a confirmed cancel; never cleared
   ProgressBar FileBar;         // drawn in ProgressFile
   ProgressBar TotalBar;        // drawn in ProgressTotal
+  // The engine's state with the socket Sock; its window parts point into this window.
+  TransferState Transfer;
+
+  // Makes the file the caller named in Transfer.TargetFile available locally
+  // and gives its path ("" once setup was canceled); see DownloadFile of the
+  // transfer engine.
+  std::string DownloadFile(const std::string& url);
 
  protected:
   void Load() override;
@@ -99,6 +112,7 @@ class SetupMain : public Form {
   void LayOutFinal(Control* page);
   void LayOutButtons();
   void BindEvents();
+  void BindTransfer();
 
   void SetUpProgressBars();
   void TakeOverProxySettings();

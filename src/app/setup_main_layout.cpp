@@ -49,6 +49,7 @@ SetupMain::SetupMain() : Form("SetupMain") {
   LayOutPages();
   LayOutButtons();
   BindEvents();
+  BindTransfer();
 }
 
 Control* SetupMain::Page(int index) const {

@@ -4,7 +4,9 @@
 #include "app/setup_settings.h"
 #include "installer/path_macros.h"
 #include "platform/form_host.h"
+#include "platform/event_loop.h"
 #include "platform/own_module.h"
+#include "transfer/command_channel.h"
 
 void SetupMain::Load() {
   // The window's small icon is given here, before anything else is prepared.
@@ -48,6 +50,7 @@ void SetupMain::SetUpProgressBars() {
 }
 
 void SetupMain::Unload() {
-  // The network connection is closed here, before the program ends.
+  CloseConnection(Transfer);
+  while (SocketState(Transfer.Sock) != kSocketClosed) WaitForEvents();
   HostQuitProgram();
 }
