@@ -2,6 +2,7 @@
 #include "app/setup_main.h"
 #include "app/setup_settings.h"
 #include "platform/message_box.h"
+#include "wizard/catalogue_step.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void SetupMain::cmdNextClick() {
   if (cmdNext->caption != kNextCaption) return;
 
   if (CurrentPage == 0) {
-    // The catalogue step runs here; it may end the handler early when canceled.
+    if (!RunCatalogueStep(*this)) return;
   } else if (CurrentPage == 1) {
     SetupSettings.InstallSucceeded = true;
     if (ProgramList->SelectedCount() == 0) {

@@ -8,6 +8,7 @@
 #include "app/resource_ids.h"
 #include "app/setup_main.h"
 #include "app/setup_settings.h"
+#include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
@@ -50,9 +51,19 @@ class SetupMainTest : public ::testing::Test {
     window_->Show();
     return *window_;
   }
+  // The catalogue already on disk, listing nothing: Next on the welcome page
+  // fetches nothing and leaves the list to the test.
+  SetupMain& OpenWithCatalogue() {
+    SetupMain& w = Open();
+    w.CataloguePath = FreshTestFolder() + "programlist.ini";
+    const string catalogue = "[Main]\r\nCount=0\r\n";
+    FileOwner file(OpenFileHandle(w.CataloguePath, kCreateTruncated, kShareReadWrite));
+    EXPECT_TRUE(WriteFileAt(file.get(), 0, catalogue.data(), static_cast<int32_t>(catalogue.size())));
+    return w;
+  }
   // Welcome, then the selection page with one program selected, then the ready page.
   SetupMain& OpenReady() {
-    SetupMain& w = Open();
+    SetupMain& w = OpenWithCatalogue();
     w.cmdNext->RaiseClick();
     w.ProgramList->AddItem("Demo Program");
     w.ProgramList->SetSelected(0, true);
@@ -394,7 +405,7 @@ TEST_F(SetupMainTest, PageControlsFitWithoutOverlap) {
 TEST_F(SetupMainTest, WelcomeStateAfterLoad) { ExpectState(Open(), kWelcome); }
 
 TEST_F(SetupMainTest, NextAndBackWalkThePages) {
-  SetupMain& w = Open();
+  SetupMain& w = OpenWithCatalogue();
   w.cmdNext->RaiseClick();
   ExpectState(w, kSelection);
   EXPECT_EQ(w.cmdNext, w.Focused());
@@ -417,7 +428,7 @@ TEST_F(SetupMainTest, NextAndBackWalkThePages) {
 }
 
 TEST_F(SetupMainTest, NextWithNothingSelectedStaysInTheList) {
-  SetupMain& w = Open();
+  SetupMain& w = OpenWithCatalogue();
   w.cmdNext->RaiseClick();
   w.ProgramList->AddItem("Demo Program");
   ExpectMessageBox("Select a program to install.", kBoxOk, kAnswerOk);
