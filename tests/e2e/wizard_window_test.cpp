@@ -66,6 +66,15 @@ class WizardWindow : public testing::Test {
     EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath(name)));
   }
 
+  // Next on the welcome page fetches the catalogue: the seeded proxy does not
+  // exist, so the scenarios that go on to the selection page turn it off first.
+  void TurnProxyOff() {
+    HWND useProxy = Shown("Use a pro&xy server", "Button");
+    ASSERT_TRUE(useProxy);
+    PressAltLetter(window_, 'x');
+    ASSERT_TRUE(WaitUntil([&] { return !IsChecked(useProxy); }, kTimeoutMs));
+  }
+
   void ConfirmCancel() {
     PressKey(window_, VK_ESCAPE);
     AnswerQuestion("Yes");
@@ -114,6 +123,7 @@ TEST_F(WizardWindow, StartsOnTheWelcomePageWithTheSystemProxy) {
 TEST_F(WizardWindow, NextAndBackMoveBetweenWelcomeAndSelection) {
   HWND back = Button("< &Back"), next = Button("&Next >");
   ASSERT_TRUE(back && next);
+  TurnProxyOff();
   PressKey(window_, VK_RETURN);  // the default button
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
   EXPECT_FALSE(Shown(kWelcomeTitle));
@@ -145,6 +155,7 @@ TEST_F(WizardWindow, NextAndBackMoveBetweenWelcomeAndSelection) {
 TEST_F(WizardWindow, FinishOnTheDownloadPageTurnsBackIntoNext) {
   HWND next = Button("&Next >");
   ASSERT_TRUE(next);
+  TurnProxyOff();
   ClickControl(next);
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
   std::vector<HWND> lists = Descendants(window_, "ListBox");
@@ -199,6 +210,7 @@ TEST_F(WizardWindow, EveryCloseAttemptAsksAndNoChangesNothing) {
 
 TEST_F(WizardWindow, ConfirmedCancelShowsTheCanceledPage) {
   // From the selection page, to see that the page left is hidden.
+  TurnProxyOff();
   PressKey(window_, VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
   ConfirmCancel();

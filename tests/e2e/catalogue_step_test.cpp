@@ -1,0 +1,265 @@
+// catalogue_step_test.cpp: Next on the welcome page of the real exe against nginx on the demo branding's port: the list, the description panel, Back and Next, offline.
+//
+// The demo branding's base URL is http://127.0.0.1:8321, so this program runs
+// nginx on that port for the whole run (every scenario of the window that
+// presses Next then finds the demo catalogue). nginx is a Unix program: Wine
+// starts it by its Unix path, through a script that touches a file when done.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/robot.h"
+
+namespace {
+
+const int kPort = 8321;
+const int kStartTimeoutMs = 60000;
+const int kTimeoutMs = 10000;
+const char kCaption[] = "Brightwater Software Setup";
+const char kWelcomeTitle[] = "Welcome to the Brightwater Software Setup wizard";
+const char kSelectionTitle[] = "Select installation options";
+const char kEditorText[] = "Text Editor\r\n\r\nEdits text.\r\nNeeds the common runtime.";
+
+// Under Wine the Unix root is drive Z:; "" for any other path.
+std::string UnixPathOf(const std::string& windowsPath) {
+  if (windowsPath.size() < 2 || (windowsPath.compare(0, 2, "Z:") != 0 && windowsPath.compare(0, 2, "z:") != 0))
+    return std::string();
+  std::string path = windowsPath.substr(2);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+// This source file's folder in Windows form, ending with "\": the fixtures lie beside it.
+std::string SourceFolder() {
+  std::string path = std::string("Z:") + __FILE__;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, 0, CREATE_ALWAYS, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, 0) && written == text.size();
+  CloseHandle(file);
+  return ok;
+}
+
+std::string ReadText(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0,
+                            OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, 0) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// Removes a folder with everything in it (path ends with "\\").
+void DeleteTree(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = entry.cFileName;
+      if (name == "." || name == "..") continue;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        DeleteTree(folder + name + "\\");
+      } else {
+        SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA((folder + name).c_str());
+      }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// nginx on 127.0.0.1:8321 serving a folder of this build tree, for the whole run.
+class CatalogueServer : public testing::Environment {
+ public:
+  static std::string Folder() { return OwnFolder() + "catalogue-server\\"; }
+  static std::string AccessLog() { return Folder() + "access.log"; }
+  static bool running;
+
+  void SetUp() override {
+    std::string dir = UnixPathOf(Folder());
+    if (dir.empty()) return;
+    CreateDirectoryA(Folder().c_str(), 0);
+    CreateDirectoryA((Folder() + "www").c_str(), 0);
+    CreateDirectoryA((Folder() + "tmp").c_str(), 0);
+    if (!CopyFileA((SourceFolder() + "fixtures\\programlist.ini").c_str(),
+                   (Folder() + "www\\programlist.ini").c_str(), FALSE))
+      return;
+    std::string port = std::to_string(kPort);
+    std::string config =
+        "user root root;\ndaemon on;\nworker_processes 1;\npid " + dir + "nginx.pid;\nerror_log " + dir +
+        "error.log;\nevents { worker_connections 64; }\nhttp {\n  log_format requests '\"$request\" $status';\n"
+        "  access_log " + dir + "access.log requests;\n  client_body_temp_path " + dir + "tmp/body;\n"
+        "  proxy_temp_path " + dir + "tmp/proxy;\n  fastcgi_temp_path " + dir + "tmp/fastcgi;\n"
+        "  uwsgi_temp_path " + dir + "tmp/uwsgi;\n  scgi_temp_path " + dir + "tmp/scgi;\n"
+        "  default_type application/octet-stream;\n  server {\n    listen 127.0.0.1:" + port +
+        ";\n    root " + dir + "www;\n  }\n}\n";
+    // Not root: nginx refuses the user line; it is only for root's workers.
+    std::string script =
+        "cd '" + dir + "' || exit 1\ntrap 'touch done' EXIT\n"
+        "[ \"$(id -u)\" = 0 ] || sed -i '/^user /d' nginx.conf\n"
+        "if [ \"$1\" = stop ]; then\n"
+        "  [ -s nginx.pid ] && kill -TERM \"$(cat nginx.pid)\" 2>/dev/null\n"
+        "  for i in $(seq 1 100); do (exec 3<>/dev/tcp/127.0.0.1/" + port + ") 2>/dev/null || exit 0; sleep 0.05; done\n"
+        "  exit 1\nfi\n"
+        "if (exec 3<>/dev/tcp/127.0.0.1/" + port + ") 2>/dev/null; then echo busy >outcome; exit 1; fi\n"
+        ": >access.log\n"
+        "nginx -p . -e error.log -c \"$PWD/nginx.conf\" 2>>error.log || { echo failed >outcome; exit 1; }\n"
+        "for i in $(seq 1 100); do (exec 3<>/dev/tcp/127.0.0.1/" + port + ") 2>/dev/null && { echo running >outcome; exit 0; }; sleep 0.05; done\n"
+        "echo failed >outcome\n";
+    if (!WriteText(Folder() + "nginx.conf", config) || !WriteText(Folder() + "server.sh", script)) return;
+    DeleteFileA((Folder() + "outcome").c_str());
+    running = RunScript("start") && ReadText(Folder() + "outcome") == "running\n";
+  }
+
+  void TearDown() override {
+    if (running) RunScript("stop");
+    running = false;
+  }
+
+ private:
+  static bool RunScript(const std::string& command) {
+    std::string done = Folder() + "done";
+    DeleteFileA(done.c_str());
+    std::string line = "/bin/bash \"" + UnixPathOf(Folder()) + "server.sh\" " + command;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(0, &line[0], 0, 0, FALSE, 0, 0, 0, &startup, &process)) return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return WaitUntil([&] { return Exists(done); }, kTimeoutMs);
+  }
+};
+bool CatalogueServer::running = false;
+
+testing::Environment* const server = testing::AddGlobalTestEnvironment(new CatalogueServer);
+
+class CatalogueStep : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CatalogueServer::running)
+        << "nginx did not start on 127.0.0.1:" << kPort << " (is the port taken?); see "
+        << CatalogueServer::Folder();
+    // Each scenario starts the program from an emptied folder of its own, so
+    // no catalogue of an earlier run lies beside it.
+    folder_ = OwnFolder() + "catalogue-run-" + testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+    DeleteTree(folder_);
+    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), 0));
+    ASSERT_TRUE(CopyFileA((OwnFolder() + "DARovad.exe").c_str(), (folder_ + "DARovad.exe").c_str(), FALSE));
+    ASSERT_TRUE(WriteText(CatalogueServer::AccessLog(), ""));
+  }
+  void TearDown() override { StopProgram(&program_); }
+
+  void Start() {
+    ASSERT_TRUE(StartProgram(folder_ + "DARovad.exe", &program_));
+    window_ = WaitForWindow(kCaption, program_.processId, kStartTimeoutMs);
+    ASSERT_TRUE(window_);
+    ASSERT_TRUE(WaitUntil([&] { return FindShownControl(window_, kWelcomeTitle) != 0; }, kTimeoutMs));
+  }
+
+  void PressNextToSelection() {
+    ClickControl(FindControl(window_, "&Next >", "Button"));
+    ASSERT_TRUE(WaitUntil([&] { return FindShownControl(window_, kSelectionTitle) != 0; }, kTimeoutMs));
+  }
+
+  HWND List() {
+    std::vector<HWND> lists = Descendants(window_, "ListBox");
+    return lists.size() == 1 ? lists[0] : 0;
+  }
+
+  std::vector<std::string> ListItems() {
+    std::vector<std::string> items;
+    HWND list = List();
+    DWORD_PTR count = 0;
+    if (!list || !SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return items;
+    for (DWORD_PTR i = 0; i < count && i < 100; ++i) {
+      // Asked in wide characters: Wine hands another process's item texts over in them.
+      wchar_t text[512] = {};
+      DWORD_PTR length = 0;
+      SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
+      if (length >= sizeof text / sizeof text[0]) length = 0;
+      if (length > 0)
+        SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, 0);
+      std::string narrow;
+      for (const wchar_t* c = text; *c != 0; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+      items.push_back(narrow);
+    }
+    return items;
+  }
+
+  void ClickItem(int index) {
+    HWND list = List();
+    RECT item = {};
+    SendMessageTimeoutA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item), SMTO_ABORTIFHUNG, 2000, 0);
+    POINT corner = {item.left, item.top};
+    ClientToScreen(list, &corner);
+    ClickAt(corner.x + 10, corner.y + (item.bottom - item.top) / 2);
+  }
+
+  std::string folder_;
+  RunningProgram program_;
+  HWND window_ = 0;
+};
+
+const std::vector<std::string> kItems = {"Text Editor v2.1", "Viewer"};
+
+TEST_F(CatalogueStep, NextFetchesTheCatalogueAndBackAndNextKeepTheList) {
+  Start();
+  PressNextToSelection();
+  EXPECT_TRUE(WaitUntil([&] { return ListItems() == kItems; }, kTimeoutMs));
+  EXPECT_EQ(kItems, ListItems());
+  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog()), "\"GET /programlist.ini HTTP/1.1\" 200"));
+  EXPECT_TRUE(Exists(folder_ + "download\\programlist.ini"));
+
+  // The description panel shows the decoded text of the item under the focus.
+  ClickItem(0);
+  EXPECT_TRUE(WaitUntil([&] { return FindShownControl(window_, kEditorText, "Static") != 0; }, kTimeoutMs));
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("catalogue-description")));
+
+  // Back and Next: no second fetch, the same list with its selection.
+  ClickControl(FindControl(window_, "< &Back", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return FindShownControl(window_, kWelcomeTitle) != 0; }, kTimeoutMs));
+  PressNextToSelection();
+  EXPECT_EQ(kItems, ListItems());
+  DWORD_PTR selected = 0;
+  SendMessageTimeoutA(List(), LB_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
+  EXPECT_NE(0u, selected);
+  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog()), "GET "));
+}
+
+TEST_F(CatalogueStep, OfflineTheCatalogueBesideTheProgramNeedsNoNetwork) {
+  ASSERT_TRUE(CreateDirectoryA((folder_ + "download").c_str(), 0));
+  ASSERT_TRUE(CopyFileA((SourceFolder() + "fixtures\\programlist.ini").c_str(),
+                        (folder_ + "download\\programlist.ini").c_str(), FALSE));
+  Start();
+  HWND offline = FindShownControl(window_, "O&ffline installation", "Button");
+  ASSERT_TRUE(offline);
+  ClickControl(offline);
+  ASSERT_TRUE(WaitUntil([&] { return IsChecked(offline); }, kTimeoutMs));
+  PressNextToSelection();
+  EXPECT_TRUE(WaitUntil([&] { return ListItems() == kItems; }, kTimeoutMs));
+  EXPECT_EQ("", ReadText(CatalogueServer::AccessLog()));
+}
+
+}  // namespace
