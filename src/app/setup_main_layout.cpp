@@ -7,6 +7,7 @@
 #include "app/setup_main.h"
 
 #include "app/resource_ids.h"
+#include "wizard/catalogue_step.h"
 
 namespace {
 
@@ -212,4 +213,5 @@ void SetupMain::BindEvents() {
   OfflineInstall->Click = [this] { OfflineInstallClick(); };
   DownloadOnly->Click = [this] { DownloadOnlyClick(); };
   UseProxy->Click = [this] { UseProxyClick(); };
+  BindProgramListEvents(*this);
 }

@@ -63,7 +63,6 @@ std::string ProgramItemText(const std::string& cataloguePath, int32_t index) {
 }
 
 bool RunCatalogueStep(SetupMain& w) {
-  BindProgramListEvents(w);
   if (w.CataloguePath.empty() || !FileExists(w.CataloguePath)) {
     if (!FetchCatalogue(w)) return false;
   }
