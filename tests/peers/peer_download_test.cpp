@@ -11,6 +11,7 @@
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
 #include "support/test_servers.h"
+#include "support/meanwhile.h"
 #include "support/test_world.h"
 #include "transfer/date_time.h"
 #include "transfer/file_modified_time.h"
@@ -57,27 +58,6 @@ string LogLinesFor(const string& log, const string& path) {
 }
 
 bool Contains(const string& text, const string& part) { return text.find(part) != string::npos; }
-
-// Runs something in the middle of a wait, after the given time.
-class Meanwhile : public Form {
- public:
-  Meanwhile() : Form("Meanwhile") {
-    timer_ = &Add(kTimer, "Later", nullptr, 0, 0, 0, 0);
-    timer_->enabled = false;
-    Show();
-  }
-  void After(int milliseconds, std::function<void()> action) {
-    timer_->Timer = [this, action] {
-      timer_->SetEnabled(false);
-      action();
-    };
-    timer_->SetInterval(milliseconds);
-    timer_->SetEnabled(true);
-  }
-
- private:
-  Control* timer_;
-};
 
 class PeerDownloadTest : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
 #include "wizard/catalogue_step.h"
+#include "support/meanwhile.h"
 
 using std::string;
 using std::vector;
@@ -50,27 +51,6 @@ const char* const kDemoCatalogue =
 string Ok(const string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
-
-// Runs something in the middle of a wait, after the given virtual time.
-class Meanwhile : public Form {
- public:
-  Meanwhile() : Form("Meanwhile") {
-    timer_ = &Add(kTimer, "Later", nullptr, 0, 0, 0, 0);
-    timer_->enabled = false;
-    Show();
-  }
-  void After(int milliseconds, std::function<void()> action) {
-    timer_->Timer = [this, action] {
-      timer_->SetEnabled(false);
-      action();
-    };
-    timer_->SetInterval(milliseconds);
-    timer_->SetEnabled(true);
-  }
-
- private:
-  Control* timer_;
-};
 
 class CatalogueStepTest : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "transfer/command_channel.h"
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
+#include "support/meanwhile.h"
 
 using std::string;
 using std::vector;
@@ -62,27 +63,6 @@ vector<string> RequestLines(SocketScript& peer) {
   for (const string& request : peer.Requests()) lines.push_back(request.substr(0, request.find("\r\n")));
   return lines;
 }
-
-// Runs something in the middle of a wait, after the given virtual time.
-class Meanwhile : public Form {
- public:
-  Meanwhile() : Form("Meanwhile") {
-    timer_ = &Add(kTimer, "Later", nullptr, 0, 0, 0, 0);
-    timer_->enabled = false;
-    Show();
-  }
-  void After(int milliseconds, std::function<void()> action) {
-    timer_->Timer = [this, action] {
-      timer_->SetEnabled(false);
-      action();
-    };
-    timer_->SetInterval(milliseconds);
-    timer_->SetEnabled(true);
-  }
-
- private:
-  Control* timer_;
-};
 
 class DownloadFileTest : public ::testing::Test {
  protected:

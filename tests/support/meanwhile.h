@@ -1,0 +1,27 @@
+// meanwhile.h: a test form whose timer runs something in the middle of a wait.
+#pragma once
+#include <functional>
+
+#include "ui/form.h"
+
+// After(ms, action) runs action once, from inside whatever wait is pumping
+// when the time has passed (virtual time natively, real time under Wine).
+class Meanwhile : public Form {
+ public:
+  Meanwhile() : Form("Meanwhile") {
+    timer_ = &Add(kTimer, "Later", nullptr, 0, 0, 0, 0);
+    timer_->enabled = false;
+    Show();
+  }
+  void After(int milliseconds, std::function<void()> action) {
+    timer_->Timer = [this, action] {
+      timer_->SetEnabled(false);
+      action();
+    };
+    timer_->SetInterval(milliseconds);
+    timer_->SetEnabled(true);
+  }
+
+ private:
+  Control* timer_;
+};
