@@ -1,0 +1,41 @@
+// zip_entry_walk.h: the walk over an archive's entries into a destination folder.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "transfer/date_time.h"
+#include "unzip.h"
+
+// One entry as the walk hands it to its user.
+struct ZipEntry {
+  std::string name;        // as stored, one byte per character, with backslashes
+  std::string outputPath;  // destination + name
+  bool isFolder = false;   // the name ends with a backslash
+  unz_file_info64 info{};  // minizip's record of the entry
+  DateTime date = 0;       // ZipEntryDate of info.tmu_date, local time
+};
+
+// Called for each entry whose name is safe, after the folders of its name
+// exist; the archive's current entry is this one, so the visitor may call
+// ExtractCurrentEntry(archive, entry.info, entry.name, destination, ...).
+// destination is the walk's folder (long form, with a trailing backslash).
+typedef std::function<void(unzFile archive, const ZipEntry& entry, const std::string& destination)>
+    ZipEntryVisitor;
+
+// Walks the archive into destinationFolder; with firstEntryOnly just its first
+// entry. Unsafe names (IsSafeEntryName) are skipped entirely. Nothing is
+// reported: false when the archive cannot be opened or its first entry cannot
+// be read, and nothing was written then; a later entry that cannot be read
+// ends the walk. The archive is closed on every path.
+bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
+                    const ZipEntryVisitor& visit);
+
+// The rule both installers start from: true when no file stands at the
+// entry's output path, or the one there was last written (local time) before
+// the entry's date, to the second. A file whose time cannot be read counts as
+// older, so that the replacement asks about it.
+bool EntryIsNewer(const ZipEntry& entry);
+
+// A file entry written by that rule: ExtractCurrentEntry when EntryIsNewer,
+// with RemoveOldFile's box allowed. True when the entry was written.
+bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination);

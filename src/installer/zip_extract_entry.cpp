@@ -1,0 +1,95 @@
+// zip_extract_entry.cpp: streaming one entry into a temporary file, checking it, and moving it into place.
+#include "installer/zip_extract_entry.h"
+
+#include <vector>
+
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "installer/zip_entry_date.h"
+#include "installer/zip_remove_old_file.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "transfer/file_modified_time.h"
+
+namespace {
+
+// A free name beside the output, so that moving it into place never crosses
+// volumes; "" when none is found.
+std::string FreeTemporaryPath(const std::string& outputPath) {
+  std::string folder = DirectoryPart(outputPath);
+  for (int n = 0; n < 1000; ++n) {
+    std::string path = folder + "~dz" + std::to_string(n) + ".tmp";
+    if (!FileExists(path) && !FolderExists(path)) return path;
+  }
+  return "";
+}
+
+// The copy keeps the temporary file in place until the output holds all of it.
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+  bool copied = CopyOneFile(from, to, true);
+  DeleteOneFile(from);
+  return copied;
+}
+
+enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };
+
+PieceOutcome InflateInto(unzFile archive, FileHandle file, uint64_t* total) {
+  std::vector<char> piece(kZipPieceSize);
+  *total = 0;
+  for (;;) {
+    int got = unzReadCurrentFile(archive, piece.data(), kZipPieceSize);
+    if (got < 0) return kReadFailed;
+    if (got == 0) return kAllRead;
+    if (!WriteFileAt(file, static_cast<int64_t>(*total), piece.data(), got)) return kWriteFailed;
+    *total += static_cast<uint64_t>(got);
+  }
+}
+
+bool WriteEmptyFile(const std::string& outputPath, bool noPrompt) {
+  if (!RemoveOldFile(outputPath, noPrompt)) return false;
+  FileOwner file(OpenFileHandle(outputPath, kCreateTruncated, kShareNone));
+  if (!file.IsOpen()) SetupSettings.InstallSucceeded = false;
+  return file.IsOpen();
+}
+
+}  // namespace
+
+std::string CrcErrorText(const std::string& name) { return "CRC error in file \"" + name + "\""; }
+
+bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std::string& name,
+                         const std::string& folder, bool noPrompt) {
+  std::string outputPath = folder + name;
+  if (info.uncompressed_size < 1) return WriteEmptyFile(outputPath, noPrompt);
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+
+  std::string temporary = FreeTemporaryPath(outputPath);
+  FileOwner file(temporary.empty() ? kNoFile : OpenFileHandle(temporary, kCreateTruncated, kShareNone));
+  if (!file.IsOpen()) {
+    unzCloseCurrentFile(archive);
+    SetupSettings.InstallSucceeded = false;
+    return false;
+  }
+  uint64_t total = 0;
+  PieceOutcome outcome = InflateInto(archive, file.get(), &total);
+  int closed = unzCloseCurrentFile(archive);
+  file.Close();
+
+  bool damaged = outcome == kReadFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
+  if (outcome == kWriteFailed || damaged) {
+    DeleteOneFile(temporary);
+    SetupSettings.InstallSucceeded = false;
+    if (outcome != kWriteFailed) ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
+    return false;
+  }
+  if (!RemoveOldFile(outputPath, noPrompt)) {
+    DeleteOneFile(temporary);
+    return false;
+  }
+  if (!MoveIntoPlace(temporary, outputPath)) {
+    SetupSettings.InstallSucceeded = false;
+    return false;
+  }
+  DateTime date = ZipEntryDate(info.tmu_date);
+  if (date != 0) SetFileModifiedTimeLocal(outputPath, date);
+  return true;
+}

@@ -1,0 +1,22 @@
+// zip_remove_old_file.cpp: deleting an old file, asking the user while it is in use.
+#include "installer/zip_remove_old_file.h"
+
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+
+std::string CannotOverwriteText(const std::string& path) {
+  return "Cannot overwrite " + path + ".\r\n" +
+         "This file may currently be in use by another application.\r\n" +
+         "Close any applications that may be using this file\r\n" +
+         "and click Retry or click Cancel to continue with installation.";
+}
+
+bool RemoveOldFile(const std::string& path, bool noPrompt) {
+  for (;;) {
+    if (!FileExists(path) || DeleteOneFile(path)) return true;
+    if (noPrompt) return false;
+    int answer = ShowMessageBox(CannotOverwriteText(path), kBoxRetryCancel | kBoxIconExclamation);
+    if (answer != kAnswerRetry) return false;
+  }
+}
