@@ -26,9 +26,9 @@ std::string FreeTemporaryPath(const std::string& outputPath) {
 
 // The copy keeps the temporary file in place until the output holds all of it.
 bool MoveIntoPlace(const std::string& from, const std::string& to) {
-  bool copied = CopyOneFile(from, to, true);
+  if (MoveOneFile(from, to)) return true;
   DeleteOneFile(from);
-  return copied;
+  return false;
 }
 
 enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };

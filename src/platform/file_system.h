@@ -32,6 +32,9 @@ bool RemoveOneFolder(const std::string& path);
 // Copies a file with its contents and last-write time. With failIfExists a
 // file already at the target makes it fail; otherwise the target is replaced.
 bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExists);
+// Moves (renames) one file; false when the target exists already, the source
+// is open, or either place refuses it.
+bool MoveOneFile(const std::string& from, const std::string& to);
 // Deletes one file (not a folder, not a read-only file); false on failure.
 bool DeleteOneFile(const std::string& path);
 

@@ -184,3 +184,19 @@ TEST(FileSystemContract, WellKnownFoldersAndDrives) {
   EXPECT_TRUE(PlatformLongPathName(windows, &longForm));
   EXPECT_FALSE(PlatformLongPathName(windows + "\\no-such-thing", &longForm));
 }
+
+TEST(FileSystemContract, MovesRefuseExistingTargetsAndOpenSources) {
+  std::string folder = FreshTestFolder();
+  ASSERT_TRUE(WriteText(folder + "a.txt", "moved"));
+  ASSERT_TRUE(WriteText(folder + "b.txt", "old"));
+  EXPECT_FALSE(MoveOneFile(folder + "a.txt", folder + "b.txt")) << "the target exists";
+  EXPECT_EQ(ReadText(folder + "b.txt"), "old");
+  {
+    FileOwner open(OpenFileHandle(folder + "a.txt", kOpenForRead, kShareReadWrite));
+    EXPECT_FALSE(MoveOneFile(folder + "a.txt", folder + "c.txt")) << "the source is open";
+  }
+  EXPECT_TRUE(MoveOneFile(folder + "a.txt", folder + "c.txt"));
+  EXPECT_EQ(ReadPathAttributes(folder + "a.txt"), kInvalidAttributes);
+  EXPECT_EQ(ReadText(folder + "c.txt"), "moved");
+  EXPECT_FALSE(MoveOneFile(folder + "missing.txt", folder + "d.txt"));
+}

@@ -2,6 +2,7 @@
 #include "platform/file_system.h"
 
 #include <errno.h>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -135,6 +136,25 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
   close(in);
   if (close(out) != 0) ok = false;
   return ok;
+}
+
+bool MoveOneFile(const std::string& from, const std::string& to) {
+  std::string source = HostPathOf(from);
+  std::string target = HostPathOf(to);
+  struct stat info;
+  if (source.empty() || target.empty() || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  // Windows refuses to move an open file or onto an existing name.
+  struct stat old;
+  if (lstat(target.c_str(), &old) == 0 || IsOpen(source)) return false;
+  if (WorldWritesDenied(ParentOf(source)) || WorldWritesDenied(ParentOf(target))) return false;
+  if (rename(source.c_str(), target.c_str()) != 0) return false;
+  auto extra = extraAttributes.find(source);
+  if (extra != extraAttributes.end()) {
+    extraAttributes[target] = extra->second;
+    extraAttributes.erase(source);
+  }
+  return true;
 }
 
 bool DeleteOneFile(const std::string& path) {

@@ -22,6 +22,11 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
   return CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
 }
 
+// Without MOVEFILE_REPLACE_EXISTING an existing target makes it fail, as callers expect.
+bool MoveOneFile(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED) != 0;
+}
+
 bool DeleteOneFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {
