@@ -39,8 +39,14 @@ const UINT kFirstMessage = WM_APP + 0x100;
 const UINT kLastMessage = 0xBFFF;
 UINT nextMessage = kFirstMessage;
 // Enough per notification that a fast peer cannot keep the thread reading for
-// ever; Winsock posts FD_READ again for what is left.
-const size_t kMostBytesPerRead = 4 * 1024 * 1024;
+// ever; Winsock posts FD_READ again for what is left. Kept below the size from
+// which Wine's heap maps every block afresh (508 KiB), so the received text's
+// memory is reused from one notification to the next instead of being
+// faulted in page by page.
+const size_t kMostBytesPerRead = 448 * 1024;
+// One recv's most: under Wine each recv is a round trip to its server, so few
+// large ones are what a fast download needs.
+const size_t kReadPiece = 448 * 1024;
 
 enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
 
@@ -154,14 +160,19 @@ bool SendQueued(Win32Socket& record) {
   return true;
 }
 
-// Reads what has come into the socket's buffer; true when the peer's end came.
+// Reads what has come into the socket's buffer straight into the received
+// text; true when the peer's end came.
 bool ReadAvailable(Win32Socket& record, size_t limit) {
-  char chunk[65536];
+  std::string& into = record.received;
+  into.reserve(into.size() + (limit < kMostBytesPerRead ? limit : kMostBytesPerRead));
   size_t taken = 0;
   while (taken < limit) {
-    int got = recv(record.handle, chunk, sizeof chunk, 0);
+    size_t want = limit - taken < kReadPiece ? limit - taken : kReadPiece;
+    size_t at = into.size();
+    into.resize(at + want);
+    int got = recv(record.handle, &into[at], static_cast<int>(want), 0);
+    into.resize(at + (got > 0 ? static_cast<size_t>(got) : 0));
     if (got > 0) {
-      record.received.append(chunk, static_cast<size_t>(got));
       taken += static_cast<size_t>(got);
       continue;
     }
