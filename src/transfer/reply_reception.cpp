@@ -200,14 +200,11 @@ void TakeChunks(TransferState& state, size_t scanned) {
   }
 }
 
-void TakeBody(TransferState& state, size_t scanned) {
-  if (IsChunkedReply(state.ReplyHeader)) {
-    TakeChunks(state, scanned);
-    return;
-  }
+// A body delimited by its length or by the end of the connection: every byte
+// that comes is the body's.
+void TakeDelimitedBody(TransferState& state, const char* data, size_t size) {
   bool withLength = !GetHeaderValue(state.ReplyHeader, "Content-Length").empty();
-  TakeBodyBytes(state, ReceivedData(state), ReceivedSize(state));
-  ClearReceived(state);
+  TakeBodyBytes(state, data, size);
   if (withLength) {
     UpdateProgress(state);
     if (state.Body.WriteOffset >= state.ExpectedLength) EndBody(state);
@@ -216,11 +213,37 @@ void TakeBody(TransferState& state, size_t scanned) {
   }
 }
 
+void TakeBody(TransferState& state, size_t scanned) {
+  if (IsChunkedReply(state.ReplyHeader)) {
+    TakeChunks(state, scanned);
+    return;
+  }
+  TakeDelimitedBody(state, ReceivedData(state), ReceivedSize(state));
+  ClearReceived(state);
+}
+
+void EndIfCanceled(TransferState& state) {
+  if (state.SetupCanceled != nullptr && *state.SetupCanceled) {
+    CloseReplyFiles(state);
+    state.CommandComplete = true;
+  }
+}
+
 }  // namespace
 
 void TakeReplyData(TransferState& state, const std::string& bytes) {
   state.TimeOutTicks = 0;
   size_t scanned = ReceivedSize(state);
+  // Past the header of a body that is not chunked, with nothing held back, the
+  // bytes go to the file as they are: copying megabytes into the buffer only
+  // to drop them again costs more than the write.
+  if (!state.CommandComplete && !state.ReplyHeader.empty() && scanned == 0 &&
+      !IsChunkedReply(state.ReplyHeader)) {
+    ClearReceived(state);
+    TakeDelimitedBody(state, bytes.data(), bytes.size());
+    EndIfCanceled(state);
+    return;
+  }
   AppendReceived(state, bytes);
   if (state.CommandComplete) return;
   if (state.ReplyHeader.empty()) {
@@ -228,10 +251,7 @@ void TakeReplyData(TransferState& state, const std::string& bytes) {
     scanned = 0;
   }
   TakeBody(state, scanned);
-  if (state.SetupCanceled != nullptr && *state.SetupCanceled) {
-    CloseReplyFiles(state);
-    state.CommandComplete = true;
-  }
+  EndIfCanceled(state);
 }
 
 void CloseReplyFiles(TransferState& state) {
