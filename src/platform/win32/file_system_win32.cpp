@@ -52,13 +52,17 @@ int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count)
   return static_cast<int32_t>(got);
 }
 
+// The file pointer rather than an OVERLAPPED offset: a write given an
+// OVERLAPPED asks Wine's server whether a completion port waits for it, a
+// round trip per write that a download makes hundreds of times.
 bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count) {
   if (file == kNoFile || offset < 0 || count < 0) return false;
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  HANDLE handle = reinterpret_cast<HANDLE>(file);
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  if (!SetFilePointerEx(handle, at, 0, FILE_BEGIN)) return false;
   DWORD put = 0;
-  return WriteFile(reinterpret_cast<HANDLE>(file), buffer, count, &put, &at) && put == static_cast<DWORD>(count);
+  return WriteFile(handle, buffer, count, &put, 0) && put == static_cast<DWORD>(count);
 }
 
 int64_t FileLengthOf(FileHandle file) {
