@@ -1,4 +1,4 @@
-// fonts_win32.cpp: the fonts and brushes of the host's windows, made once per spec and freed with the last form.
+// fonts_win32.cpp: the fonts and brushes of the host's windows, made once per font description and freed with the last form.
 #include <cmath>
 #include <map>
 #include <string>
