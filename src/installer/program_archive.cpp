@@ -1,0 +1,28 @@
+// program_archive.cpp: a program's archive walked into its folder, and the shortcut to its executable.
+#include "installer/program_archive.h"
+
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "installer/zip_entry_walk.h"
+#include "platform/setup_toolkit.h"
+
+std::string ProgramExecutableName(const std::string& archivePath, const std::string& executableName) {
+  if (!executableName.empty()) return executableName;
+  std::string name = FileNamePart(archivePath);
+  name = name.size() < 4 ? std::string() : name.substr(0, name.size() - 4);
+  return name + ".exe";
+}
+
+void InstallProgramArchive(const std::string& archivePath, const std::string& folder, const std::string& linkName,
+                           const std::string& executableName, bool addIcons) {
+  if (!FileExists(archivePath)) return;
+  const std::string exeName = ProgramExecutableName(archivePath, executableName);
+  WalkZipEntries(archivePath, folder, false, [&](unzFile archive, const ZipEntry& entry, const std::string& destination) {
+    ExtractIfNewer(archive, entry, destination);
+    // The shortcut goes to whatever stands there now, new copy or kept newer one.
+    if (entry.name == exeName && !linkName.empty() && addIcons) {
+      fCreateShellFolder(SetupSettings.StartMenuGroup);
+      fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "");
+    }
+  });
+}
