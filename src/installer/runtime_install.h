@@ -3,7 +3,7 @@
 #include <string>
 
 // Writes setValueText's registry value (when not empty), then installs the
-// archive into the specification's folder. With at most two fields the whole
+// archive into the install specification's folder. With at most two fields the whole
 // archive goes in like a program archive, without shortcut or registration.
 // With three or more only its first entry is handled: written when no file
 // stands there; an existing file is replaced only when it is older than the
