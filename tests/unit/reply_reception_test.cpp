@@ -9,6 +9,7 @@
 
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
+#include "support/reply_files.h"
 #include "support/test_world.h"
 #include "transfer/cache_path.h"
 #include "transfer/file_modified_time.h"
@@ -51,20 +52,9 @@ class ReplyReception : public testing::Test {
     state.Body = ReplyBody();
     bar.SetValue(0);
   }
-  void Feed(const std::vector<std::string>& pieces) {
-    for (const std::string& piece : pieces) TakeReplyData(state, piece);
-  }
-  std::string Cached() const {
-    std::string contents;
-    return ReadWholeFile(cacheFile, &contents) ? contents : kMissing;
-  }
-  void PutCacheFile(const std::string& contents) {
-    EnsureCacheFolder(state.RequestPath);
-    DeleteOneFile(cacheFile);
-    FileOwner file(OpenFileHandle(cacheFile, kCreateTruncated, kShareReadWrite));
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-  }
+  void Feed(const std::vector<std::string>& pieces) { FeedReply(state, pieces); }
+  std::string Cached() const { return ReadCacheFile(cacheFile, kMissing); }
+  void PutCacheFile(const std::string& contents) { ::PutCacheFile(state.RequestPath, cacheFile, contents); }
 
   TransferState state;
   bool canceled = false;
