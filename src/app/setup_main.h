@@ -113,6 +113,7 @@ class SetupMain : public Form {
   void LayOutButtons();
   void BindEvents();
   void BindTransfer();
+  void BindChrome();  // the brand button, the links, the small icon (setup_main_chrome.cpp)
 
   void SetUpProgressBars();
   void TakeOverProxySettings();
@@ -120,6 +121,8 @@ class SetupMain : public Form {
   void cmdNextClick();
   void cmdBackClick();
   void cmdCancelClick();
+  void cmdBrowseClick();  // setup_main_browse.cpp
+  void RunInstall();      // the install run that Finish starts (setup_main_install.cpp)
   void DelayEndTimer();
   void OfflineInstallClick();
   void DownloadOnlyClick();

@@ -213,5 +213,7 @@ void SetupMain::BindEvents() {
   OfflineInstall->Click = [this] { OfflineInstallClick(); };
   DownloadOnly->Click = [this] { DownloadOnlyClick(); };
   UseProxy->Click = [this] { UseProxyClick(); };
+  cmdBrowse->Click = [this] { cmdBrowseClick(); };
   BindProgramListEvents(*this);
+  BindChrome();
 }

@@ -27,7 +27,7 @@ void SetupMain::ShowCloseButtonOnly() {
 
 void SetupMain::cmdNextClick() {
   if (cmdNext->caption == kFinishCaption) {
-    // The install run starts here.
+    RunInstall();
     return;
   }
   if (cmdNext->caption != kNextCaption) return;
