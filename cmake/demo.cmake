@@ -1,0 +1,47 @@
+# demo.cmake: the demo publisher's programs and runtime files, built for Windows, and the folder
+# the demo server serves (its archives and catalogue), made from them in the build tree.
+if(WIN32)
+  set(DEMO_PROGRAMS_DIR ${CMAKE_SOURCE_DIR}/demo/programs)
+  set(DEMO_BUILT_DIR ${CMAKE_BINARY_DIR}/demo-programs)
+  set(DEMO_WWW_DIR ${CMAKE_BINARY_DIR}/demo-www)
+
+  function(darovad_demo_file target kind output)
+    if(kind STREQUAL "DLL")
+      add_library(${target} SHARED ${ARGN})
+      set_target_properties(${target} PROPERTIES PREFIX "")
+    else()
+      add_executable(${target} WIN32 ${ARGN})
+    endif()
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} RUNTIME_OUTPUT_DIRECTORY ${DEMO_BUILT_DIR})
+    target_include_directories(${target} PRIVATE ${DEMO_PROGRAMS_DIR})
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:C>:${DAROVAD_WARNINGS}>)
+    # Small files: the demo downloads are meant to be quick.
+    target_link_options(${target} PRIVATE -s)
+  endfunction()
+
+  darovad_demo_file(demo_common DLL brightwater_common
+                    ${DEMO_PROGRAMS_DIR}/brightwater_common.c ${DEMO_PROGRAMS_DIR}/brightwater_common.rc)
+  darovad_demo_file(demo_spelling DLL brightwater_spelling
+                    ${DEMO_PROGRAMS_DIR}/brightwater_spelling.c ${DEMO_PROGRAMS_DIR}/brightwater_spelling.rc)
+  darovad_demo_file(demo_editor EXE editor ${DEMO_PROGRAMS_DIR}/editor.c ${DEMO_PROGRAMS_DIR}/demo_window.c
+                    ${DEMO_PROGRAMS_DIR}/editor.rc)
+  darovad_demo_file(demo_viewer EXE viewer ${DEMO_PROGRAMS_DIR}/viewer.c ${DEMO_PROGRAMS_DIR}/demo_window.c
+                    ${DEMO_PROGRAMS_DIR}/viewer.rc)
+  darovad_demo_file(demo_notes EXE notes ${DEMO_PROGRAMS_DIR}/notes.c ${DEMO_PROGRAMS_DIR}/demo_window.c
+                    ${DEMO_PROGRAMS_DIR}/notes.rc)
+  target_link_libraries(demo_editor PRIVATE demo_common demo_spelling)
+  target_link_libraries(demo_viewer PRIVATE demo_common)
+
+  # windres does not report the file each .rc pulls in.
+  file(GLOB DEMO_RESOURCES ${DEMO_PROGRAMS_DIR}/*.rc)
+  set_source_files_properties(${DEMO_RESOURCES} PROPERTIES OBJECT_DEPENDS ${DEMO_PROGRAMS_DIR}/version_info.rc)
+
+  set(DEMO_MAKE_WWW ${CMAKE_SOURCE_DIR}/demo/make-www)
+  set(DEMO_CATALOGUE ${CMAKE_SOURCE_DIR}/demo/www/programlist.ini)
+  add_custom_command(OUTPUT ${DEMO_WWW_DIR}/stamp
+                     COMMAND ${DEMO_MAKE_WWW} ${DEMO_BUILT_DIR} ${DEMO_WWW_DIR} ${DEMO_CATALOGUE}
+                     DEPENDS ${DEMO_MAKE_WWW} ${DEMO_CATALOGUE}
+                             demo_common demo_spelling demo_editor demo_viewer demo_notes
+                     COMMENT "Making the demo publisher's archives and catalogue")
+  add_custom_target(demo_www ALL DEPENDS ${DEMO_WWW_DIR}/stamp)
+endif()
