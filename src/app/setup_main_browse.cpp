@@ -1,4 +1,9 @@
 // setup_main_browse.cpp: the Browse button of the selection page, choosing the install folder.
 #include "app/setup_main.h"
+#include "ui/path_input.h"
 
-void SetupMain::cmdBrowseClick() {}
+void SetupMain::cmdBrowseClick() {
+  const std::string chosen = PathInput::PathInputBox("", InstallPath->caption);
+  // Empty when the user cancelled: the folder stays as it was.
+  if (!chosen.empty()) InstallPath->SetCaption(chosen);
+}

@@ -1,0 +1,22 @@
+// drive_folders.h: each drive's own current folder, and the subfolders of a folder, for the folder picker.
+//
+// Windows keeps a current folder per drive besides the process's current
+// directory (which is the current folder of the current drive). Paths are
+// absolute Windows-form texts; a drive's root ends with its backslash
+// ("D:\"), any other folder does not ("D:\Games").
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The current folder of the drive with this letter (either case); "" when the
+// drive is missing or cannot be read (no medium, not ready).
+std::string PlatformDriveFolder(char letter);
+// Makes an existing folder the current folder of its drive without changing
+// the current drive: when it lies on the current drive the process's current
+// directory becomes it. False (nothing changed) when the folder is missing.
+bool PlatformSetDriveFolder(const std::string& folder);
+// The names of the folder's subfolders, "." and ".." and hidden ones left out,
+// in no particular order and at most maxCount of them; empty when it has none
+// or cannot be read.
+std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_t maxCount);

@@ -1,0 +1,89 @@
+// drive_folders_win32.cpp: each drive's current folder and folder listings through Kernel32.
+#include "platform/drive_folders.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+char UpperLetter(char letter) { return letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter; }
+
+// Drives without a medium would otherwise ask the user to insert one.
+class QuietDriveErrors {
+ public:
+  QuietDriveErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+  ~QuietDriveErrors() { SetErrorMode(previous_); }
+  QuietDriveErrors(const QuietDriveErrors&) = delete;
+  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+
+ private:
+  UINT previous_;
+};
+
+bool IsFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string CurrentDirectory() {
+  DWORD needed = GetCurrentDirectoryA(0, 0);
+  if (needed == 0) return std::string();
+  std::vector<char> buffer(needed + 1);
+  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  return length == 0 || length >= buffer.size() ? std::string() : std::string(buffer.data(), length);
+}
+
+}  // namespace
+
+std::string PlatformDriveFolder(char letter) {
+  letter = UpperLetter(letter);
+  if (letter < 'A' || letter > 'Z') return std::string();
+  QuietDriveErrors quiet;
+  // "D:" alone names the drive's current folder, which Windows keeps for
+  // drives other than the current one in the hidden variable "=D:".
+  const char drive[3] = {letter, ':', '\0'};
+  char buffer[MAX_PATH + 1] = "";
+  DWORD length = GetFullPathNameA(drive, sizeof buffer, buffer, 0);
+  if (length == 0 || length >= sizeof buffer) return std::string();
+  std::string folder(buffer, length);
+  if (IsFolder(folder)) return folder;
+  // A remembered folder that is gone leaves the drive's root, if it is readable.
+  const std::string root = std::string(drive) + "\\";
+  return IsFolder(root) ? root : std::string();
+}
+
+bool PlatformSetDriveFolder(const std::string& folder) {
+  if (folder.size() < 3 || folder[1] != ':' || folder[2] != '\\') return false;
+  QuietDriveErrors quiet;
+  if (!IsFolder(folder)) return false;
+  const std::string here = CurrentDirectory();
+  const char letter = UpperLetter(folder[0]);
+  if (!here.empty() && UpperLetter(here[0]) == letter && here[1] == ':') {
+    return SetCurrentDirectoryA(folder.c_str()) != 0;
+  }
+  const char variable[4] = {'=', letter, ':', '\0'};
+  return SetEnvironmentVariableA(variable, folder.c_str()) != 0;
+}
+
+std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_t maxCount) {
+  std::vector<std::string> names;
+  if (folder.empty() || maxCount == 0) return names;
+  std::string pattern = folder;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  QuietDriveErrors quiet;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    const DWORD attributes = found.dwFileAttributes;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_HIDDEN) &&
+        name != "." && name != "..") {
+      names.push_back(name);
+    }
+  } while (names.size() < maxCount && FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}

@@ -1,0 +1,54 @@
+// path_input_box.cpp: PathInputBox: a fresh folder dialog, the walk to the start folder, the question for a missing folder.
+#include "installer/file_helpers.h"
+#include "platform/message_box.h"
+#include "platform/system_folders.h"
+#include "ui/path_input.h"
+
+const char* const kMissingFolderQuestion =
+    "The specified folder does not exist.\r\nDo you want it to be created?";
+const int kMissingFolderQuestionStyle = kBoxYesNo | kBoxIconQuestion;
+
+std::string PathInput::PathInputBox(const std::string& pCaption, const std::string& StartFolder) {
+  PathInput dialog;
+  return dialog.Run(pCaption, StartFolder);
+}
+
+std::string PathInput::Run(const std::string& pCaption, const std::string& StartFolder) {
+  std::string result;
+  Centre();
+  if (!pCaption.empty()) SetCaption(pCaption);
+
+  // Up to the text box every step may fail on its own; a failed step changes nothing.
+  SavedCurrentDir = PlatformCurrentDirectory();
+  if (StartFolder.size() >= 2 && StartFolder[1] == ':') {
+    const char letter = StartFolder[0];
+    if ((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')) {
+      Drive1->SetPath(std::string(1, static_cast<char>(letter | 0x20)) + ":");
+    }
+  }
+  // Each prefix up to a backslash, then the whole text: the list ends at the
+  // deepest folder of StartFolder that exists.
+  for (size_t at = StartFolder.find('\\'); at != std::string::npos;
+       at = StartFolder.find('\\', at + 1)) {
+    SetFolderListPath(StartFolder.substr(0, at + 1));
+  }
+  if (!StartFolder.empty() && StartFolder.back() != '\\') SetFolderListPath(StartFolder);
+  Text1->SetCaption(StartFolder);
+
+  for (;;) {
+    OkPressed = false;
+    CloseAllowed = false;
+    ShowModal();
+    if (!OkPressed) break;
+    const std::string chosen = Text1->caption;
+    if (!FolderExists(chosen) &&
+        ShowMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle) != kAnswerYes) {
+      continue;
+    }
+    result = LongPathName(chosen);
+    break;
+  }
+  CloseAllowed = true;
+  Close();
+  return result;
+}
