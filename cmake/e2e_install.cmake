@@ -1,0 +1,29 @@
+# e2e_install.cmake: the install run end to end: the real DARovad.exe under Wine, driven by the robot, against nginx and tinyproxy.
+if(TARGET DARovad AND TARGET version_sample)
+  # The publisher's archives and catalogue template, made by the zip tool around the versioned sample DLL.
+  set(E2E_PUBLISHER_DIR ${CMAKE_BINARY_DIR}/e2e-publisher)
+  set(E2E_PUBLISHER_SCRIPT ${CMAKE_SOURCE_DIR}/tests/fixtures/publisher/make_publisher.sh)
+  add_custom_command(OUTPUT ${E2E_PUBLISHER_DIR}/stamp
+                     COMMAND bash ${E2E_PUBLISHER_SCRIPT} ${E2E_PUBLISHER_DIR} $<TARGET_FILE:version_sample>
+                     DEPENDS ${E2E_PUBLISHER_SCRIPT} version_sample
+                     COMMENT "Making the install-run test publisher")
+  add_custom_target(e2e_publisher ALL DEPENDS ${E2E_PUBLISHER_DIR}/stamp)
+
+  file(GLOB E2E_INSTALL_SOURCES CONFIGURE_DEPENDS tests/e2e_install/*.cpp)
+  add_executable(e2e_install_tests ${E2E_INSTALL_SOURCES}
+                 tests/e2e/robot_input.cpp tests/e2e/robot_process.cpp tests/e2e/robot_screenshot.cpp
+                 tests/e2e/robot_windows.cpp tests/win32/test_servers_win32.cpp)
+  target_include_directories(e2e_install_tests PRIVATE tests src)
+  target_compile_options(e2e_install_tests PRIVATE ${DAROVAD_WARNINGS})
+  target_link_libraries(e2e_install_tests gmock gtest_main user32 gdi32 advapi32 version shell32 shlwapi ole32 uuid)
+  # Wine shows the host's root as drive Z:.
+  target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_PUBLISHER="Z:${E2E_PUBLISHER_DIR}")
+  # The robot starts DARovad.exe from the same folder.
+  add_dependencies(e2e_install_tests DARovad e2e_publisher)
+  # The servers around the run, then a display and a prefix of its own inside them.
+  add_test(NAME e2e-install
+           COMMAND ${CMAKE_SOURCE_DIR}/tools/test-servers run ${CMAKE_BINARY_DIR}/e2e-install-servers
+                   ${CMAKE_SOURCE_DIR}/tools/xvfb-wine-run $<TARGET_FILE:e2e_install_tests>)
+  set_tests_properties(e2e-install PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "DAROVAD_E2E_PREFIX=${CMAKE_BINARY_DIR}/wineprefix-e2e-install;DAROVAD_PEERS_PUBLISHER=${E2E_PUBLISHER_DIR}/www")
+endif()

@@ -1,0 +1,174 @@
+// install_run_test.cpp: whole install runs of the real wizard: online, again offline from the install folder, download only, through the proxy, with and without the version check.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "e2e_install/install_wizard.h"
+#include "support/test_servers.h"
+
+namespace {
+
+const char kServedTime[] = "1994-11-06 08:49:37";  // the test servers' Last-Modified, UTC
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+  return text;
+}
+
+// The runtime files of both programs (the group once), then the programs, in list order.
+const std::vector<std::string> kBothRequests = {"GET /publisher/rt.zip", "GET /publisher/common.zip",
+                                                "GET /publisher/extra.zip", "GET /publisher/editor.zip",
+                                                "GET /publisher/viewer.zip"};
+const char* const kBothArchives[] = {"rt.zip", "common.zip", "extra.zip", "editor.zip", "viewer.zip"};
+
+class InstallRun : public InstallScenario {
+ protected:
+  void ExpectCompleteFinalPage() {
+    EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+    EXPECT_TRUE(Shown(kCompleteMessage));
+    EXPECT_TRUE(HasControl("Installation complete.")) << "page 2's end text";
+  }
+
+  // The cache holds every archive as served, stamped with the server's time.
+  void ExpectArchivesInCache() {
+    for (const char* name : kBothArchives) {
+      SCOPED_TRACE(name);
+      std::string cached = install_ + "download\\publisher\\" + name;
+      EXPECT_TRUE(ReadText(cached) == ServedFile(std::string("/publisher/") + name));
+      EXPECT_EQ(kServedTime, FileTimeText(cached, true));
+    }
+  }
+
+  void ExpectInstalled() {
+    struct Installed {
+      const char* path;
+      const char* text;
+      const char* localTime;  // the archive entry's date
+    };
+    const Installed files[] = {
+        {"Editor\\editor.exe", "MZ editor", "2019-03-04 05:06:08"},
+        {"Editor\\readme.txt", "editor read me\r\n", "2019-03-04 05:06:08"},
+        {"Editor\\docs\\guide.txt", "editor guide", "2019-03-04 05:06:08"},
+        {"Viewer\\bin\\view.exe", "MZ viewer", "2018-11-12 13:14:16"},
+        {"Viewer\\bin\\view.dat", "viewer data", "2018-11-12 13:14:16"},
+        {"Common\\common.txt", "common runtime", "2017-01-02 03:04:06"},
+        {"Common\\extra.txt", "extra runtime", "2017-01-02 03:04:06"},
+    };
+    for (const Installed& file : files) {
+      SCOPED_TRACE(file.path);
+      EXPECT_EQ(file.text, ReadText(install_ + file.path));
+      EXPECT_EQ(file.localTime, FileTimeText(install_ + file.path));
+    }
+    // The runtime file: only the archive's first entry, with its date.
+    EXPECT_TRUE(ReadText(install_ + "Runtime\\vsample.dll") == ReadText(PublisherFolder() + "vsample.dll"));
+    EXPECT_EQ("2020-03-02 10:20:30", FileTimeText(install_ + "Runtime\\vsample.dll"));
+    EXPECT_FALSE(Exists(install_ + "Runtime\\second.txt"));
+  }
+};
+
+TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflineRun) {
+  RunToFinish({kEditor, kViewer});
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectCompleteFinalPage();
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-complete")));
+
+  EXPECT_EQ(kBothRequests, RequestedPaths());
+  ExpectArchivesInCache();
+  ExpectInstalled();
+
+  EXPECT_EQ(install_, MachineText("Software\\Brightwater", "InstallPath"));
+  EXPECT_EQ(install_ + "Runtime", MachineText("Software\\Brightwater\\Runtime", "Folder"));
+  EXPECT_TRUE(MachineKeyExists("Software\\Brightwater\\Editor\\Installed"));
+
+  EXPECT_EQ(Lower(install_ + "DARovad.exe"), Lower(ShortcutTarget("Setup wizard")));
+  EXPECT_EQ(Lower(install_ + "Editor\\editor.exe"), Lower(ShortcutTarget("Text Editor")));
+  EXPECT_EQ(Lower(install_ + "Viewer\\bin\\view.exe"), Lower(ShortcutTarget("Picture Viewer")));
+
+  // The install folder can run the setup again: the program and the catalogue
+  // moved out of the setup folder.
+  std::string catalogue = ReadText(install_ + "download\\programlist.ini");
+  EXPECT_NE(std::string::npos, catalogue.find("Host=" + WebServerUrl("")));
+  EXPECT_TRUE(ReadText(install_ + "DARovad.exe") == ReadText(setup_ + "DARovad.exe"));
+  EXPECT_FALSE(Exists(setup_ + "download\\programlist.ini"));
+  EXPECT_FALSE(Exists(setup_ + "download"));
+  CloseWizard();
+
+  // Again, from the install folder and offline: everything from the cache.
+  ClearLogs();
+  Start(install_);
+  OpenSelection(kOffline);
+  SelectAndGoOn({kEditor, kViewer});
+  PressFinish();
+  ExpectCompleteFinalPage();
+  EXPECT_EQ(std::vector<std::string>(), RequestedPaths());
+  EXPECT_EQ("", ProxyLog());
+  ExpectInstalled();
+  EXPECT_EQ(catalogue, ReadText(install_ + "download\\programlist.ini"));
+}
+
+TEST_F(InstallRun, DownloadOnlyFillsTheCacheAndInstallsNothing) {
+  RunToFinish({kEditor, kViewer}, kDownloadOnly);
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectCompleteFinalPage();
+  EXPECT_EQ(kBothRequests, RequestedPaths());
+  ExpectArchivesInCache();
+
+  for (const char* folder : {"Editor", "Viewer", "Common", "Runtime"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_FALSE(Exists(install_ + folder));
+  }
+  EXPECT_FALSE(MachineKeyExists("Software\\Brightwater\\Editor"));
+  EXPECT_FALSE(MachineKeyExists("Software\\Brightwater\\Runtime"));
+  EXPECT_EQ("<missing>", ShortcutTarget("Text Editor"));
+  // The install folder still receives the setup, and the Start menu its shortcut.
+  EXPECT_EQ(install_, MachineText("Software\\Brightwater", "InstallPath"));
+  EXPECT_TRUE(ReadText(install_ + "DARovad.exe") == ReadText(setup_ + "DARovad.exe"));
+  EXPECT_TRUE(Exists(install_ + "download\\programlist.ini"));
+  EXPECT_EQ(Lower(install_ + "DARovad.exe"), Lower(ShortcutTarget("Setup wizard")));
+}
+
+TEST_F(InstallRun, ACurrentRuntimeFileIsLeftOutUnlessTheBoxAsksForIt) {
+  // An installed copy newer than the catalogue's date: current.
+  ASSERT_TRUE(CreateDirectoryA(install_.c_str(), 0));
+  ASSERT_TRUE(CreateDirectoryA((install_ + "Runtime").c_str(), 0));
+  ASSERT_TRUE(CopyFileA((PublisherFolder() + "vsample.dll").c_str(), (install_ + "Runtime\\vsample.dll").c_str(), FALSE));
+  ASSERT_TRUE(SetFileTimeText(install_ + "Runtime\\vsample.dll", "2024-05-06 07:08:10"));
+
+  // Through the proxy, taken over from the Internet settings; the version check on.
+  ASSERT_TRUE(SetUserInternetSetting("ProxyEnable", 1));
+  ASSERT_TRUE(SetUserInternetSetting("ProxyServer", "127.0.0.1:" + std::to_string(ProxyPort())));
+  RunToFinish({kEditor});
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectCompleteFinalPage();
+  const std::vector<std::string> withoutRuntime = {"GET /publisher/common.zip", "GET /publisher/extra.zip",
+                                                   "GET /publisher/editor.zip"};
+  EXPECT_EQ(withoutRuntime, RequestedPaths());
+  std::string log = WebServerLog();
+  EXPECT_EQ(3, Occurrences(log, "via=\"1.1 tinyproxy")) << log;
+  EXPECT_NE(std::string::npos, ProxyLog().find("GET " + WebServerUrl("/publisher/editor.zip")));
+  EXPECT_EQ("2024-05-06 07:08:10", FileTimeText(install_ + "Runtime\\vsample.dll"));
+  EXPECT_EQ("editor guide", ReadText(install_ + "Editor\\docs\\guide.txt"));
+  CloseWizard();
+
+  // Straight to the server, with the box checked: the runtime file is fetched,
+  // and the newer installed copy still stays.
+  DeleteUserInternetSetting("ProxyEnable");
+  DeleteUserInternetSetting("ProxyServer");
+  PlaceCatalogue();
+  ClearLogs();
+  Start();
+  OpenSelection();
+  SelectAndGoOn({kEditor});
+  CheckBox("&Download runtime files even if up-to-date versions are already installed", true);
+  PressFinish();
+  ExpectCompleteFinalPage();
+  std::vector<std::string> requests = RequestedPaths();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ("GET /publisher/rt.zip", requests[0]);
+  EXPECT_EQ(0, Occurrences(WebServerLog(), "tinyproxy"));
+  EXPECT_EQ("2024-05-06 07:08:10", FileTimeText(install_ + "Runtime\\vsample.dll"));
+  EXPECT_TRUE(ReadText(install_ + "download\\publisher\\rt.zip") == ServedFile("/publisher/rt.zip"));
+}
+
+}  // namespace

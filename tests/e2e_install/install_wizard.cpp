@@ -1,0 +1,383 @@
+// install_wizard.cpp: the install scenarios' folders, catalogue, registry and shortcut readers, and the way through the wizard's pages.
+#include "e2e_install/install_wizard.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+
+#include "support/test_servers.h"
+
+const char kCompleteTitle[] = "Installation complete";
+const char kIncompleteTitle[] = "Installation incomplete";
+const char kCanceledTitle[] = "Setup canceled";
+const char kCompleteMessage[] = "Installation of selected programs has been completed successfully.";
+const char kIncompleteMessage[] =
+    "Installation of one or more selected programs or required components failed.";
+
+namespace {
+
+// Wine's first start in a prefix can take a while; later waits are for one repaint.
+const int kStartTimeoutMs = 60000;
+const int kTimeoutMs = 10000;
+const char kCaption[] = "Brightwater Software Setup";
+const char kWelcomeTitle[] = "Welcome to the Brightwater Software Setup wizard";
+const char kSelectionTitle[] = "Select installation options";
+const char kDownloadTitle[] = "Download program files";
+const char kMachineRoot[] = "Software\\Brightwater";
+
+std::string Env(const char* name) {
+  char value[4096];
+  DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : "";
+}
+
+// Wine shows the Unix root as drive Z:.
+std::string UnixToWine(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "";
+  std::string windows = "Z:" + path;
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  return windows;
+}
+
+std::string ServersFolder() { return UnixToWine(Env("DAROVAD_PEERS")); }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadText(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0,
+                            OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string text;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, 0) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0, CREATE_ALWAYS, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, 0) && written == text.size();
+  CloseHandle(file);
+  return ok;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+long long FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string FileTimeText(const std::string& path, bool utc) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "";
+  FILETIME shown = data.ftLastWriteTime;
+  if (!utc && !FileTimeToLocalFileTime(&data.ftLastWriteTime, &shown)) return "";
+  SYSTEMTIME time;
+  if (!FileTimeToSystemTime(&shown, &time)) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", time.wYear, time.wMonth, time.wDay, time.wHour,
+                time.wMinute, time.wSecond);
+  return text;
+}
+
+bool SetFileTimeText(const std::string& path, const std::string& localText) {
+  SYSTEMTIME time = {};
+  unsigned year, month, day, hour, minute, second;
+  if (std::sscanf(localText.c_str(), "%u-%u-%u %u:%u:%u", &year, &month, &day, &hour, &minute, &second) != 6)
+    return false;
+  time.wYear = static_cast<WORD>(year);
+  time.wMonth = static_cast<WORD>(month);
+  time.wDay = static_cast<WORD>(day);
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  time.wSecond = static_cast<WORD>(second);
+  FILETIME local, universal;
+  if (!SystemTimeToFileTime(&time, &local) || !LocalFileTimeToFileTime(&local, &universal)) return false;
+  HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                            OPEN_EXISTING, 0, 0);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = SetFileTime(file, 0, 0, &universal) != 0;
+  CloseHandle(file);
+  return ok;
+}
+
+void DeleteTree(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = entry.cFileName;
+      if (name == "." || name == "..") continue;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        DeleteTree(folder + name + "\\");
+      } else {
+        SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA((folder + name).c_str());
+      }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+std::string MachineText(const std::string& key, const std::string& name) {
+  HKEY opened = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    return "<missing>";
+  char value[2048] = {};
+  DWORD size = sizeof value - 1, type = 0;
+  LONG result = RegQueryValueExA(opened, name.c_str(), 0, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(opened);
+  return result == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : "<missing>";
+}
+
+bool MachineKeyExists(const std::string& key) {
+  HKEY opened = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+void DeleteMachineTree(const std::string& key) { SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str()); }
+
+std::string StartMenuGroupFolder() {
+  char path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathA(0, CSIDL_COMMON_PROGRAMS, 0, 0, path)) || path[0] == '\0') return "";
+  return std::string(path) + "\\Brightwater Software\\";
+}
+
+std::string ShortcutTarget(const std::string& linkName) {
+  std::string path = StartMenuGroupFolder() + linkName + ".lnk";
+  wchar_t wide[MAX_PATH];
+  if (!Exists(path) || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "<missing>";
+  std::string target = "<missing>";
+  HRESULT com = CoInitializeEx(0, COINIT_APARTMENTTHREADED);
+  IShellLinkA* link = 0;
+  IPersistFile* file = 0;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, 0, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
+      SUCCEEDED(file->Load(wide, STGM_READ))) {
+    char text[MAX_PATH * 2] = {};
+    if (SUCCEEDED(link->GetPath(text, sizeof text, 0, SLGP_RAWPATH))) target = text;
+  }
+  if (file) file->Release();
+  if (link) link->Release();
+  if (SUCCEEDED(com)) CoUninitialize();
+  return target;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<std::string> RequestedPaths() {
+  std::vector<std::string> paths;
+  std::string log = WebServerLog();
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(at, end - at);
+    at = end + 1;
+    // "GET /path HTTP/1.1" status ...: the method and the path.
+    size_t open = line.find('"'), version = line.find(" HTTP/");
+    if (open != std::string::npos && version != std::string::npos && version > open)
+      paths.push_back(line.substr(open + 1, version - open - 1));
+  }
+  return paths;
+}
+
+std::string PublisherFolder() {
+  std::string folder = DAROVAD_E2E_PUBLISHER "\\";
+  for (char& c : folder)
+    if (c == '/') c = '\\';
+  return folder;
+}
+
+void InstallScenario::SetUp() {
+  ASSERT_TRUE(TestServersRunning()) << "run under tools/test-servers";
+  std::string base =
+      OwnFolder() + "install-runs\\" + testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+  CreateDirectoryA((OwnFolder() + "install-runs").c_str(), 0);
+  DeleteTree(base);
+  setup_ = base + "setup\\";
+  install_ = base + "Installed Programs\\";
+  ASSERT_TRUE(CreateDirectoryA(base.c_str(), 0));
+  ASSERT_TRUE(CreateDirectoryA(setup_.c_str(), 0));
+  ASSERT_TRUE(CreateDirectoryA((setup_ + "download").c_str(), 0));
+  ASSERT_TRUE(CopyFileA((OwnFolder() + "DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
+  PlaceCatalogue();
+
+  // The install folder that page 1 offers, and nothing else of an earlier run.
+  DeleteMachineTree(kMachineRoot);
+  HKEY root = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMachineRoot, 0, 0, 0, KEY_SET_VALUE, 0, &root, 0));
+  LONG set = RegSetValueExA(root, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(install_.c_str()),
+                            static_cast<DWORD>(install_.size() + 1));
+  RegCloseKey(root);
+  ASSERT_EQ(ERROR_SUCCESS, set);
+  if (!StartMenuGroupFolder().empty()) DeleteTree(StartMenuGroupFolder());
+  DeleteUserInternetSetting("ProxyEnable");
+  DeleteUserInternetSetting("ProxyServer");
+  ClearLogs();
+}
+
+void InstallScenario::TearDown() {
+  StopProgram(&program_);
+  if (serverStopped_) StartServer();
+  DeleteUserInternetSetting("ProxyEnable");
+  DeleteUserInternetSetting("ProxyServer");
+}
+
+void InstallScenario::PlaceCatalogue() {
+  std::string catalogue = ReadText(PublisherFolder() + "programlist.ini.in");
+  ASSERT_NE("<missing>", catalogue);
+  catalogue = Replaced(catalogue, "@HOST@", WebServerUrl(""));
+  ASSERT_TRUE(WriteText(setup_ + "download\\programlist.ini", catalogue));
+}
+
+void InstallScenario::ClearLogs() {
+  std::string folder = ServersFolder();
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(WriteText(folder + "\\access.log", ""));
+  ASSERT_TRUE(WriteText(folder + "\\tinyproxy.log", ""));
+}
+
+void InstallScenario::StopServer() {
+  serverStopped_ = true;
+  ASSERT_TRUE(StopWebServer());
+}
+
+void InstallScenario::StartServer() {
+  ASSERT_TRUE(StartWebServer());
+  serverStopped_ = false;
+}
+
+HWND InstallScenario::Shown(const std::string& text, const std::string& className) {
+  return FindShownControl(window_, text, className);
+}
+
+bool InstallScenario::HasControl(const std::string& text) { return FindControl(window_, text) != 0; }
+
+void InstallScenario::Start(const std::string& folder) {
+  std::string from = folder.empty() ? setup_ : folder;
+  ASSERT_TRUE(StartProgram(from + "DARovad.exe", &program_));
+  window_ = WaitForWindow(kCaption, program_.processId, kStartTimeoutMs);
+  ASSERT_TRUE(window_) << "no window captioned " << kCaption;
+  ASSERT_TRUE(WaitUntil([&] { return Shown(kWelcomeTitle) != 0; }, kTimeoutMs));
+}
+
+void InstallScenario::CheckBox(const std::string& caption, bool checked) {
+  HWND box = Shown(caption, "Button");
+  ASSERT_TRUE(box) << "no check box " << caption;
+  if (IsChecked(box) != checked) ClickControl(box);
+  ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) == checked; }, kTimeoutMs)) << caption;
+}
+
+void InstallScenario::OpenSelection(Mode mode) {
+  CheckBox("O&ffline installation", true);
+  ClickControl(FindControl(window_, "&Next >", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(kSelectionTitle) != 0; }, kTimeoutMs));
+  if (mode == kOffline) return;
+  ClickControl(FindControl(window_, "< &Back", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(kWelcomeTitle) != 0; }, kTimeoutMs));
+  CheckBox("O&ffline installation", false);
+  if (mode == kDownloadOnly) CheckBox("&Download only, do not install", true);
+  ClickControl(FindControl(window_, "&Next >", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(kSelectionTitle) != 0; }, kTimeoutMs));
+}
+
+void InstallScenario::SelectAndGoOn(const std::vector<int>& items) {
+  std::vector<HWND> lists = Descendants(window_, "ListBox");
+  ASSERT_EQ(1u, lists.size());
+  HWND list = lists[0];
+  DWORD_PTR count = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) && count == 6; },
+      kTimeoutMs))
+      << "the catalogue's six programs are not listed";
+  for (int index : items) {
+    RECT item = {};
+    SendMessageTimeoutA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item), SMTO_ABORTIFHUNG, 2000, 0);
+    POINT corner = {item.left, item.top};
+    ClientToScreen(list, &corner);
+    ClickAt(corner.x + 10, corner.y + (item.bottom - item.top) / 2);
+    DWORD_PTR selected = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return SendMessageTimeoutA(list, LB_GETSEL, index, 0, SMTO_ABORTIFHUNG, 2000, &selected) && selected > 0;
+        },
+        kTimeoutMs))
+        << "item " << index << " not selected";
+  }
+  ClickControl(FindControl(window_, "&Next >", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(kDownloadTitle) != 0; }, kTimeoutMs));
+}
+
+void InstallScenario::PressFinish() {
+  HWND finish = FindControl(window_, "&Finish", "Button");
+  ASSERT_TRUE(finish);
+  ClickControl(finish);
+  ASSERT_TRUE(WaitUntil([&] { return !IsEnabled(finish) || !IsShown(finish); }, kTimeoutMs)) << "Finish not taken";
+}
+
+std::string InstallScenario::WaitForFinalPage(int timeoutMs) {
+  std::string title;
+  WaitUntil(
+      [&] {
+        if (!Shown("&Close", "Button")) return false;
+        for (const char* candidate : {kCompleteTitle, kIncompleteTitle, kCanceledTitle})
+          if (Shown(candidate)) {
+            title = candidate;
+            return true;
+          }
+        return false;
+      },
+      timeoutMs);
+  return title;
+}
+
+void InstallScenario::Answer(const std::string& text, const std::string& button, int timeoutMs) {
+  std::string shown;
+  HWND box = WaitForMessageBox(program_.processId, timeoutMs, &shown);
+  ASSERT_TRUE(box) << "no message box \"" << text << "\"";
+  EXPECT_EQ(text, shown);
+  ASSERT_TRUE(PressMessageBoxButton(box, button)) << "no button " << button;
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kTimeoutMs));
+}
+
+void InstallScenario::CloseWizard() {
+  HWND close = Shown("&Close", "Button");
+  ASSERT_TRUE(close);
+  ClickControl(close);
+  EXPECT_TRUE(WaitForExit(program_, kTimeoutMs));
+  StopProgram(&program_);
+}
+
+void InstallScenario::RunToFinish(const std::vector<int>& items, Mode mode) {
+  Start();
+  if (HasFatalFailure()) return;
+  OpenSelection(mode);
+  if (HasFatalFailure()) return;
+  SelectAndGoOn(items);
+  if (HasFatalFailure()) return;
+  PressFinish();
+}
