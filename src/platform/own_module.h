@@ -19,3 +19,7 @@ bool OwnModuleVersion(ModuleVersion* version);
 // A text of the program's string table (the branding, ids 1 to 10); "" when
 // there is none.
 std::string LoadResourceString(int id);
+
+// A text of the program's version resource by its name ("ProductName",
+// "LegalCopyright"), in the resource's first language; "" when there is none.
+std::string OwnModuleVersionString(const std::string& name);

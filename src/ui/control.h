@@ -39,6 +39,8 @@ struct FontSpec {
   std::string name = "Tahoma";
   double size = 8.25;  // points
   bool bold = false;
+  bool italic = false;
+  bool underline = false;
 };
 
 // Which property changed, for the host.
@@ -82,6 +84,10 @@ class Control {
   uint32_t foreColor = kColorDefault;
   FontSpec font;
   bool wordWrap = false;
+  // A label sized to its text in its font: the Win32 host sets the width (kept
+  // when wordWrap) and the height from the text whenever the caption or the
+  // font changes. Native builds measure nothing and keep the design size.
+  bool autoSize = false;
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   int tabIndex = 0;        // order of Tab; set from creation order

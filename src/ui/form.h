@@ -12,6 +12,16 @@
 
 enum FormBorder { kBorderFixedSingle, kBorderFixedDialog };
 
+// The caption's small icon asked for by SetSmallIcon (ui/small_icon.h): the
+// program's icon resource of that name, else of that number (1 to 65535), at
+// that size in pixels. None asked while both name and number are empty.
+struct SmallIconRequest {
+  std::string name;
+  int number = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class Form {
  public:
   explicit Form(const std::string& name);
@@ -33,6 +43,9 @@ class Form {
   bool maxButton = false;
   bool showInTaskbar = true;
   int iconId = 0;  // icon group resource, 0 none
+  SmallIconRequest smallIcon;
+  // The mouse over the form's own background (not over a control); x, y in twips.
+  MouseHandler MouseMove;
 
   // Adds a control (in twips, relative to parent, or to the form when null).
   // Tab order follows creation order.

@@ -7,6 +7,7 @@
 #include "platform/form_host.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_host_internal.h"
+#include "platform/posix/posix_shell.h"
 #include "ui/form.h"
 
 namespace {
@@ -164,4 +165,5 @@ void ResetPosixHost() {
   quitRequested = false;
   ResetPosixEventLoop();
   ResetPosixMessageBoxes();
+  ForgetShellOpenings();
 }

@@ -29,6 +29,10 @@ void SetWorldDriveType(char letter, unsigned type);
 // version 1.2.0.1), for native programs and tests.
 struct ModuleVersion;
 void SetWorldOwnModule(const std::string& windowsPath, const ModuleVersion& version);
+// A text of that program's version resource (at first those of the product's
+// own: ProductName "DARovad", LegalCopyright "Copyright (C) 2026 DARovad
+// Project"); "" takes it away.
+void SetWorldVersionString(const std::string& name, const std::string& text);
 
 // Folders under which the world refuses to create or change anything, as a
 // folder the user has no right to write to (the world runs as root natively,

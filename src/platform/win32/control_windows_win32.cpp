@@ -49,10 +49,15 @@ WindowShape ShapeOf(const Control& control) {
                   (control.multiSelect ? LBS_MULTIPLESEL : 0),
               WS_EX_CLIENTEDGE};
     case kFolderList:
-      return {"LISTBOX", base | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+      // Owner-drawn for the folder icons and the tree's indentation.
+      return {"LISTBOX",
+              base | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                  LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
               WS_EX_CLIENTEDGE};
     case kDriveList:
-      return {"COMBOBOX", base | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
+      return {"COMBOBOX",
+              base | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+              0};
     case kPictureBox:
     case kPanel:
       return {BoxClassName(), base | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
@@ -152,6 +157,29 @@ void Place(ControlWindow& record) {
   }
 }
 
+// A label sized to its text: measured in its own font as the static control
+// draws it (the & of an accelerator takes no room), the model told the size.
+void FitToText(ControlWindow& record) {
+  Control& control = *record.control;
+  if (control.kind != kLabel || !control.autoSize || record.window == 0) return;
+  HDC dc = GetDC(record.window);
+  if (dc == 0) return;
+  HGDIOBJ previous = SelectObject(dc, FontFor(control.font));
+  RECT box = {0, 0, control.wordWrap ? std::max(1, PixelsX(control.width)) : 0, 0};
+  UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | (control.wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+  DrawTextA(dc, control.caption.c_str(), -1, &box, format);
+  SelectObject(dc, previous);
+  ReleaseDC(record.window, dc);
+  // The measure leaves out how far a slanted last letter leans past its cell.
+  int width = box.right - box.left + (control.font.italic && !control.wordWrap ? 2 : 0);
+  int height = box.bottom - box.top;
+  RECT placed = PlacementOf(control);
+  if (!control.wordWrap) control.width = TwipsX(width);
+  control.height = TwipsY(height);
+  MoveWindow(record.window, placed.left, placed.top,
+             control.wordWrap ? placed.right - placed.left : width, height, TRUE);
+}
+
 }  // namespace
 
 void LineEnds(const Control& line, POINT* from, POINT* to) {
@@ -191,6 +219,7 @@ bool CreateControlWindow(FormWindow& formWindow, Control& control) {
   if (IsStandardClass(control.kind)) WatchControlWindow(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control.font)), FALSE);
   PlaceInStack(formWindow, parent, window, control.kind);
+  FitToText(record);
 
   switch (control.kind) {
     case kFrame:
@@ -247,9 +276,11 @@ void ApplyControlChange(FormWindow& formWindow, ControlWindow& record, ControlPr
   switch (property) {
     case kPropPlacement:
       Place(record);
+      FitToText(record);
       break;
     case kPropCaption:
       ShowCaption(record);
+      FitToText(record);
       break;
     case kPropVisible: {
       bool hadFocus = FocusInside(window);
@@ -276,6 +307,7 @@ void ApplyControlChange(FormWindow& formWindow, ControlWindow& record, ControlPr
       break;
     case kPropFont:
       SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control.font)), TRUE);
+      FitToText(record);
       if (record.groupBox != 0) {
         SendMessageA(record.groupBox, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control.font)),
                      TRUE);

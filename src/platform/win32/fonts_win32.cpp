@@ -14,7 +14,7 @@ namespace {
 const char kNearestFace[] = "Tahoma";
 const char kFallbackFace[] = "MS Shell Dlg";
 
-typedef std::tuple<std::string, double, bool> FontKey;
+typedef std::tuple<std::string, double, bool, bool, bool> FontKey;
 
 std::map<FontKey, HFONT>& Fonts() {
   static std::map<FontKey, HFONT> fonts;
@@ -62,7 +62,7 @@ int DotsPerInchY() {
 }  // namespace
 
 HFONT FontFor(const FontSpec& spec) {
-  FontKey key(spec.name, spec.size, spec.bold);
+  FontKey key(spec.name, spec.size, spec.bold, spec.italic, spec.underline);
   std::map<FontKey, HFONT>::iterator found = Fonts().find(key);
   if (found != Fonts().end()) return found->second;
 
@@ -71,7 +71,8 @@ HFONT FontFor(const FontSpec& spec) {
   int height = -static_cast<int>(std::lround(points * DotsPerInchY() / 72.0));
   std::string face = spec.name.substr(0, spec.name.find('\0')).substr(0, LF_FACESIZE - 1);
   if (face.empty() || !FaceInstalled(face)) face = FaceInstalled(kNearestFace) ? kNearestFace : kFallbackFace;
-  HFONT font = CreateFontA(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+  HFONT font = CreateFontA(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
+                           spec.underline, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   // A stock font is never deleted; FreeFontsAndBrushes knows it apart.

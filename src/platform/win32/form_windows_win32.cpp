@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "platform/canvas.h"
 #include "platform/form_host.h"
+#include "platform/window_icon.h"
 #include "platform/win32/canvas_win32.h"
 #include "platform/win32/form_host_win32.h"
 #include "platform/win32/host_windows_win32.h"
@@ -94,6 +96,7 @@ FormWindow* CreateFormWindows(Form& form) {
   if (window == 0) return nullptr;
   FormWindow* formWindow = AddFormWindow(form, window);
   SetIcons(window, form.iconId);
+  HostSmallIconChanged(form);
   // Creation order is tab order; a container is made before what it holds.
   std::vector<Control*> ordered;
   for (const std::unique_ptr<Control>& control : form.Controls()) ordered.push_back(control.get());
@@ -323,6 +326,23 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NEXTDLGCTL:
       if (formWindow != nullptr) {
         HandleNextControl(*formWindow, wParam, lParam);
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (formWindow != nullptr) {
+        MouseHandler handler = formWindow->form->MouseMove;  // it may close the form
+        if (handler) {
+          handler((wParam & MK_LBUTTON ? 1 : 0) | (wParam & MK_RBUTTON ? 2 : 0) |
+                      (wParam & MK_MBUTTON ? 4 : 0),
+                  (wParam & MK_SHIFT ? 1 : 0) | (wParam & MK_CONTROL ? 2 : 0) |
+                      (GetKeyState(VK_MENU) < 0 ? 4 : 0),
+                  TwipsX(GET_X_LPARAM(lParam)), TwipsY(GET_Y_LPARAM(lParam)));
+        }
+        return 0;
+      }
+      if (box != nullptr) {
+        HandleMouse(*box, window, message, wParam, lParam, true);
         return 0;
       }
       break;

@@ -1,0 +1,24 @@
+// shell_open_posix.cpp: POSIX implementation of shell_open.h: targets are recorded, nothing is started.
+#include "platform/shell_open.h"
+
+#include "platform/posix/posix_shell.h"
+#include "ui/form.h"
+
+namespace {
+
+std::vector<ShellOpening>& Openings() {
+  static std::vector<ShellOpening> openings;
+  return openings;
+}
+
+}  // namespace
+
+bool ShellOpen(const Form* owner, const std::string& target) {
+  if (!IsShellOpenTarget(target)) return false;
+  Openings().push_back({owner != nullptr ? owner->name : std::string(), target});
+  return true;
+}
+
+std::vector<ShellOpening> ShellOpenings() { return Openings(); }
+
+void ForgetShellOpenings() { Openings().clear(); }

@@ -1,0 +1,20 @@
+// shell_open_target.cpp: which texts may be handed to the shell to open, the same on every platform.
+#include "platform/shell_open.h"
+
+#include "text/text_helpers.h"
+
+bool IsShellOpenTarget(const std::string& target) {
+  std::string lower = LowerCase(target);
+  size_t schemeLength = StartsWith(lower, "http://")    ? 7
+                        : StartsWith(lower, "https://") ? 8
+                        : StartsWith(lower, "mailto:")  ? 7
+                                                        : 0;
+  if (schemeLength == 0 || target.size() == schemeLength) return false;
+  for (char c : target) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    // Blanks and quotes would split or close the argument that the browser's
+    // or mail program's command line gets the address in.
+    if (byte <= 0x20 || byte >= 0x7F || c == '"' || c == '\'' || c == '`') return false;
+  }
+  return true;
+}
