@@ -1,4 +1,56 @@
 // setup_main_chrome.cpp: the window's chrome: the brand button, the web and mail links, the small icon.
+//
+// The links' design is set here with their behaviour: places on the welcome
+// page in twips, blue underlined Tahoma, each label sized to its text.
 #include "app/setup_main.h"
+#include "platform/shell_open.h"
+#include "ui/about_form.h"
+#include "ui/link_label.h"
 
-void SetupMain::BindChrome() {}
+namespace {
+
+void Place(Control* control, int left, int top, int width, int height) {
+  control->left = left;
+  control->top = top;
+  control->width = width;
+  control->height = height;
+}
+
+void DesignLink(Control* link) {
+  link->foreColor = kLinkBlue;
+  link->font.name = "Tahoma";
+  link->font.size = 8.25;
+  link->font.underline = true;
+}
+
+}  // namespace
+
+void SetupMain::BindChrome() {
+  Place(WebLinkTitle, 270, 3240, 1515, 195);
+  Place(WebLink, 270, 3480, 2535, 195);
+  Place(MailLinkTitle, 270, 3960, 480, 195);
+  Place(MailLink, 270, 4200, 1620, 195);
+  WebLinkTitle->foreColor = 0x000000;
+  DesignLink(WebLink);
+  DesignLink(MailLink);
+  for (Control* label : {WebLinkTitle, WebLink, MailLinkTitle, MailLink}) label->autoSize = true;
+
+  // Only the colour follows the press; the underline stays.
+  for (Control* link : {WebLink, MailLink}) {
+    link->MouseDown = [link](int, int, int, int) { SetLinkColor(*link, kLinkRed); };
+    link->MouseUp = [link](int, int, int, int) { SetLinkColor(*link, kLinkBlue); };
+  }
+  WebLink->Click = [this] { ShellOpen(this, WebLinkTarget(WebLink->caption)); };
+  MailLink->Click = [this] { ShellOpen(this, MailLinkTarget(MailLink->caption)); };
+
+  HMButton->stretch = true;
+  Place(HMButtonUp, 120, 4800, 2775, 495);
+  Place(HMButtonDown, 120, 4800, 2775, 495);
+  HMButton->MouseDown = [this](int, int, int, int) { HMButton->SetPicture(HMButtonDown->pictureId); };
+  HMButton->MouseUp = [this](int, int, int, int) { HMButton->SetPicture(HMButtonUp->pictureId); };
+  // The wizard waits here until the box is closed.
+  HMButton->Click = [] {
+    frmAbout about;
+    about.ShowModal();
+  };
+}

@@ -7,9 +7,11 @@
 #include "platform/event_loop.h"
 #include "platform/own_module.h"
 #include "transfer/command_channel.h"
+#include "ui/small_icon.h"
 
 void SetupMain::Load() {
   // The window's small icon is given here, before anything else is prepared.
+  SetSmallIcon(*this, IconNumbered(IDI_MAIN));
   SetupSettings.InstallSucceeded = true;
   Centre();
   SetUpProgressBars();
