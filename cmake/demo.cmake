@@ -44,4 +44,16 @@ if(WIN32)
                              demo_common demo_spelling demo_editor demo_viewer demo_notes
                      COMMENT "Making the demo publisher's archives and catalogue")
   add_custom_target(demo_www ALL DEPENDS ${DEMO_WWW_DIR}/stamp)
+
+  # The run command's unattended install, driven by the end-to-end tests' robot; it starts
+  # DARovad.exe from its own folder, so it lies beside it.
+  if(TARGET DARovad)
+    file(GLOB DEMO_ROBOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/robot*.cpp)
+    add_executable(install_walkthrough ${CMAKE_SOURCE_DIR}/demo/walkthrough/install_walkthrough.cpp
+                   ${DEMO_ROBOT_SOURCES})
+    target_include_directories(install_walkthrough PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(install_walkthrough PRIVATE ${DAROVAD_WARNINGS})
+    target_link_libraries(install_walkthrough PRIVATE user32 gdi32 advapi32 version ole32 shell32 uuid)
+    add_dependencies(install_walkthrough DARovad demo_www)
+  endif()
 endif()
