@@ -86,13 +86,7 @@ void ControlNotified(ControlWindow& record, int code) {
       if (code == LBN_SELCHANGE) {
         control->RaiseClick();
       } else if (code == LBN_DBLCLK) {
-        LRESULT line = SendMessageA(window, LB_GETCURSEL, 0, 0);
-        if (line < 0 || static_cast<size_t>(line) >= record.entries.size()) break;
-        std::string folder = record.entries[static_cast<size_t>(line)];
-        if (folder == control->path) break;
-        control->path = folder;
-        FillFolderList(record);
-        control->RaiseChange();
+        if (OpenSelectedFolder(record)) control->RaiseChange();
       }
       break;
     case kDriveList:
@@ -142,6 +136,22 @@ LRESULT CALLBACK WatchedProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       if (formWindow != nullptr && StillShown(window, control)) ShowDefaultRole(*formWindow);
       return result;
     }
+    case WM_GETDLGCODE:
+      // Enter on another folder than the open one opens it, as in the system's
+      // folder dialogs; on the open folder it presses the default button.
+      if (control->kind == kFolderList && lParam != 0) {
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key->message == WM_KEYDOWN && key->wParam == VK_RETURN && FolderLineToOpen(*record)) {
+          return CallWindowProcA(original, window, message, wParam, lParam) | DLGC_WANTMESSAGE;
+        }
+      }
+      break;
+    case WM_KEYDOWN:
+      if (control->kind == kFolderList && wParam == VK_RETURN) {
+        if (OpenSelectedFolder(*record)) control->RaiseChange();
+        return 0;
+      }
+      break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
@@ -299,6 +309,7 @@ LRESULT HandleControlColor(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool HandleDrawItem(const DRAWITEMSTRUCT* item) {
+  if (DrawListLine(item)) return true;
   if (item == nullptr || item->CtlType != ODT_STATIC) return false;
   ControlWindow* record = ControlOfWindow(item->hwndItem);
   FormWindow* formWindow = record != nullptr ? FormOfControl(record->control) : nullptr;

@@ -26,6 +26,7 @@ struct ControlWindow {
   bool mouseCaptured = false;
   bool doubleClicked = false;  // the press was a double click: its release gives DblClick
   std::vector<std::string> entries;  // a folder list's folder, a drive list's drive, per line
+  std::vector<std::string> lineLabels;  // a drive list's volume name per line ("" none)
 };
 
 struct FormWindow {
@@ -93,6 +94,13 @@ void ShowListSelection(ControlWindow& record);
 void ReadListSelection(ControlWindow& record);
 void FillDriveList(ControlWindow& record);
 void FillFolderList(ControlWindow& record);
+// The folder list's selected line is another folder than its path (Enter opens it).
+bool FolderLineToOpen(const ControlWindow& record);
+// Makes the selected line's folder the list's path and shows it; false when
+// that is the path already. The caller raises Change.
+bool OpenSelectedFolder(ControlWindow& record);
+// Draws a line of an owner-drawn folder or drive list; false for other controls.
+bool DrawListLine(const DRAWITEMSTRUCT* item);
 
 // Focus and keys (keyboard_win32.cpp).
 // The displayed default button: the focused push button, else the model's default.
