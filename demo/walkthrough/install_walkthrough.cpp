@@ -195,7 +195,7 @@ bool DriveWizard() {
         Say("download page: pressing Finish");
         ClickControl(FindShownControl(window, "&Finish", "Button"));
         if (WaitUntil([&] { return FindShownControl(window, kInstallingText) != 0; }, 5000))
-          Shoot(window, "installing");
+          Shoot(window, "progress");
         if (!WaitForShownText(window, id, "&Close", kInstallTimeoutMs)) {
           Fail("the final page did not appear");
         } else {
@@ -262,7 +262,7 @@ void ReportInstall() {
     return;
   }
   if (folder.back() != '\\') folder += '\\';
-  Say("Installed into %s (Unix path: the prefix's drive_c):", folder);
+  Say("Installed into %s:", folder);
   for (const ExpectedProgram& program : kPrograms) CheckFile(folder + program.path);
   for (const char* file : kInstallFolderFiles) CheckFile(folder + file);
   Say("Runtime files in the system folder:");
