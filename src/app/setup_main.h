@@ -13,10 +13,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "transfer/transfer_state.h"
 #include "ui/form.h"
 #include "ui/progress_bar.h"
+
+struct DownloadPlan;
 
 class SetupMain : public Form {
  public:
@@ -123,6 +126,15 @@ class SetupMain : public Form {
   void cmdCancelClick();
   void cmdBrowseClick();  // setup_main_browse.cpp
   void RunInstall();      // the install run that Finish starts (setup_main_install.cpp)
+  // The install run's stages (setup_main_install_*.cpp). Those giving a flag
+  // give false when setup was canceled: the run ends there.
+  void PrepareInstall();
+  void MakeInstallFolderRunnable(const std::string& installFolder);
+  bool InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps, int32_t totalSteps);
+  bool InstallPrograms(const std::vector<int32_t>& programs, int32_t& doneSteps, int32_t totalSteps);
+  std::string FetchForInstall(const std::string& url, const std::string& localName);
+  void CountInstallStep(int32_t& doneSteps, int32_t totalSteps);
+  void EndInstall();
   void DelayEndTimer();
   void OfflineInstallClick();
   void DownloadOnlyClick();

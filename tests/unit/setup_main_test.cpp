@@ -437,10 +437,9 @@ TEST_F(SetupMainTest, NextWithNothingSelectedStaysInTheList) {
   EXPECT_EQ(w.ProgramList, w.Focused());
 }
 
-TEST_F(SetupMainTest, FinishAndOtherCaptionsDoNotMove) {
+TEST_F(SetupMainTest, OtherCaptionsDoNotMove) {
   SetupMain& w = OpenReady();
-  w.cmdNext->RaiseClick();  // the install run is not there to start
-  ExpectState(w, kReady);
+  // Finish starts the install run, tested on its own.
   w.cmdNext->SetCaption("Working");
   w.cmdNext->RaiseClick();
   EXPECT_EQ(2, w.CurrentPage);

@@ -1,0 +1,72 @@
+// setup_main_install_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
+#include "app/setup_main.h"
+#include "catalogue/ini_value.h"
+#include "installer/file_helpers.h"
+#include "installer/path_macros.h"
+#include "installer/program_archive.h"
+#include "installer/runtime_install.h"
+#include "platform/event_loop.h"
+#include "registry/registry_ops.h"
+#include "text/text_helpers.h"
+#include "wizard/download_plan.h"
+
+namespace {
+
+std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
+
+}  // namespace
+
+// The file to hand to the installers: the local name's path, or where the
+// file was received when only that holds it (a redirect, or a local name that
+// differs from the URL's path). "" once setup was canceled.
+std::string SetupMain::FetchForInstall(const std::string& url, const std::string& localName) {
+  Transfer.TargetFile = WithLeadingSlash(localName);
+  std::string received = DownloadFile(url);
+  if (SetupCanceled) return "";
+  if (!FileExists(Transfer.TargetFile) && !received.empty() && FileExists(received)) return received;
+  return Transfer.TargetFile;
+}
+
+bool SetupMain::InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps, int32_t totalSteps) {
+  ProgressFile->SetVisible(true);
+  ProgressTotal->SetVisible(true);
+  for (int32_t m = 0; m < plan.Length(); ++m) {
+    Label3->SetCaption("Downloading " + plan.Url[m] + " ...");
+    std::string archive = FetchForInstall(plan.Url[m], plan.LocalName[m]);
+    if (SetupCanceled) return false;
+    if (DownloadOnly->value == 0) {
+      Label3->SetCaption("Installing " + plan.LocalName[m] + " ...");
+      InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]);
+      PumpPendingEvents();
+    }
+    CountInstallStep(doneSteps, totalSteps);
+    if (SetupCanceled) return false;
+  }
+  return true;
+}
+
+bool SetupMain::InstallPrograms(const std::vector<int32_t>& programs, int32_t& doneSteps, int32_t totalSteps) {
+  for (int32_t number : programs) {
+    // Read afresh for each program: the catalogue is never held in memory.
+    std::string section = GetIniValue(CataloguePath, "Main", "Program" + std::to_string(number));
+    std::string program = GetIniValue(CataloguePath, section, "Program");
+    std::string url = GetIniValue(CataloguePath, "Main", "Host") + program;
+    Label3->SetCaption("Downloading " + url + " ...");
+    std::string archive = FetchForInstall(url, GetIniValue(CataloguePath, section, "ProgramRealName", program));
+    if (SetupCanceled) return false;
+    if (DownloadOnly->value == 0) {
+      std::string name = GetIniValue(CataloguePath, section, "Name");
+      Label3->SetCaption("Installing " + name + "...");
+      std::string folder =
+          ExpandPathMacros(GetIniValue(CataloguePath, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
+      InstallProgramArchive(archive, folder, GetIniValue(CataloguePath, section, "LinkName", name),
+                            GetIniValue(CataloguePath, section, "EXEFile"), AddIcons->value != 0);
+      std::string newKey = GetIniValue(CataloguePath, section, "NewRegKey");
+      if (!newKey.empty()) CreateRegValue(newKey);
+      PumpPendingEvents();
+    }
+    CountInstallStep(doneSteps, totalSteps);
+    if (SetupCanceled) return false;
+  }
+  return true;
+}

@@ -1,0 +1,94 @@
+// setup_main_install_prepare.cpp: the install run's preparation: the remembered folder, the setup's copy and catalogue in it, the Setup wizard shortcut, the catalogue at hand.
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/own_module.h"
+#include "platform/setup_toolkit.h"
+#include "registry/registry_ops.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+const char kCatalogueName[] = "/programlist.ini";
+const char kCatalogueInDownload[] = "download\\programlist.ini";
+
+// The running program's file name without its extension.
+std::string OwnBaseName() {
+  std::string name = FileNamePart(OwnModulePath());
+  std::string::size_type dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The long form of the program's folder, ending with a backslash; "" when unknown.
+std::string OwnFolder() {
+  std::string folder = DirectoryPart(OwnModulePath());
+  if (folder.empty()) return folder;
+  return WithTrailingBackslash(LongPathName(folder));
+}
+
+// The program's file name in its long form, as it lies in ownFolder; "" when
+// its long form cannot be told.
+std::string OwnLongName(const std::string& ownFolder) {
+  std::string full = LongPathName(ownFolder + OwnBaseName() + ".exe");
+  std::string folder = LongPathName(ownFolder);
+  if (full.size() <= folder.size()) return "";
+  std::string name = full.substr(folder.size());
+  // The product's own name keeps its brand spelling in the install folder.
+  if (LowerCase(name) == "darovad.exe") name = "DARovad.exe";
+  return name;
+}
+
+}  // namespace
+
+void SetupMain::PrepareInstall() {
+  cmdBack->SetEnabled(false);
+  cmdNext->SetEnabled(false);
+  // Hidden, their states still count.
+  AddIcons->SetVisible(false);
+  NoVersionCheck->SetVisible(false);
+  FileBar.SetValue(0);
+  TotalBar.SetValue(0);
+  Label5->SetCaption("Downloading and installing selected programs...");
+  Label4->SetCaption("Installation progress");
+
+  // Remembered as the user chose it, before anything is fetched.
+  CreateRegValue(SetupSettings.MachineRegistryRoot);
+  SetRegValue(SetupSettings.MachineRegistryRoot + "InstallPath", RegValue(InstallPath->caption));
+  EnsureFolder(InstallPath->caption);
+  InstallPath->SetCaption(WithTrailingBackslash(InstallPath->caption));
+  const std::string installFolder = InstallPath->caption;
+
+  if (LowerCase(installFolder) != LowerCase(OwnFolder())) MakeInstallFolderRunnable(installFolder);
+
+  // Also into the program's own folder and when only downloading.
+  if (AddIcons->value != 0) {
+    fCreateShellFolder(SetupSettings.StartMenuGroup);
+    fCreateShellLink(SetupSettings.StartMenuGroup, "Setup wizard",
+                     LongPathName(installFolder + OwnBaseName() + ".exe"), "");
+  }
+
+  if (CataloguePath.empty() || !FileExists(CataloguePath)) {
+    Label3->SetCaption("Downloading program listing...");
+    // The cache is the install folder's now.
+    Transfer.TargetFile = kCatalogueName;
+    CataloguePath = DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
+  }
+}
+
+// The setup program and, online, the catalogue go into the install folder, so
+// the setup can be run again from there, offline. Every failure is passed over.
+void SetupMain::MakeInstallFolderRunnable(const std::string& installFolder) {
+  const std::string ownFolder = OwnFolder();
+  if (ownFolder.empty()) return;
+  const std::string ownName = OwnLongName(ownFolder);
+  if (!ownName.empty()) CopyOneFile(ownFolder + ownName, LongPathName(installFolder + ownName), false);
+
+  if (OfflineInstall->value != 0) return;  // the catalogue stays where it was found
+  EnsureFolder(installFolder + "download");
+  const std::string ownCatalogue = ownFolder + kCatalogueInDownload;
+  // Deleted only once it is safe in the install folder: a failed copy must not lose it.
+  if (CopyOneFile(ownCatalogue, installFolder + kCatalogueInDownload, false)) DeleteOneFile(ownCatalogue);
+  RemoveOneFolder(ownFolder + "download");  // only when nothing else is left in it
+  CataloguePath = installFolder + kCatalogueInDownload;
+}

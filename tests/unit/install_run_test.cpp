@@ -1,0 +1,463 @@
+// install_run_test.cpp: the install run behind Finish on a shown SetupMain against a scripted server: what lands where, the registry, shortcuts, progress, the end texts, skips and cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/own_module.h"
+#include "platform/posix/posix_canvas.h"
+#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_socket_script.h"
+#include "platform/posix/posix_toolkit.h"
+#include "platform/posix/posix_world.h"
+#include "platform/setup_toolkit.h"
+#include "registry/registry_ops.h"
+#include "support/meanwhile.h"
+#include "support/test_world.h"
+#include "transfer/command_channel.h"
+
+using std::string;
+using std::vector;
+
+namespace {
+
+const char* const kMissing = "<missing>";
+const char* const kSetupBytes = "MZ the setup program";
+const char* const kCancelQuestion = "Are you sure you want to cancel installation?";
+const int kCancelStyle = kBoxYesNo | kBoxIconQuestion | kBoxDefault2;
+const char* const kCouldNotConnect =
+    "Could not connect.  Click Retry to try downloading the file again,\r\n"
+    "Ignore to skip this file, or Abort to cancel installation.";
+const int kChoiceStyle = kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2;
+
+string FixtureBytes(const string& name) {
+  std::ifstream in(string(DAROVAD_ZIP_FIXTURES) + "/" + name, std::ios::binary);
+  return string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+string Ok(const string& body) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+string Contents(const string& path) {
+  string contents;
+  return ReadWholeFile(path, &contents) ? contents : kMissing;
+}
+
+void Put(const string& path, const string& contents) {
+  EnsureFolder(DirectoryPart(path));
+  FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
+  ASSERT_TRUE(file.IsOpen()) << path;
+  ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
+}
+
+// The names a folder holds on disk, with their letter case.
+vector<string> NamesIn(const string& folder) {
+  vector<string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(HostPathOf(folder), error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The percentages TotalBar drew, each run of one value once.
+vector<string> DrawnPercentages(const Control& box) {
+  vector<string> drawn;
+  for (const CanvasOp& op : RecordedCanvasOps(box))
+    if (op.kind == kCanvasText && (drawn.empty() || drawn.back() != op.text)) drawn.push_back(op.text);
+  return drawn;
+}
+
+// Keeps every caption a label shows while the run waits on the network.
+class CaptionWatch : public Form {
+ public:
+  explicit CaptionWatch(const Control& label) : Form("CaptionWatch"), label_(label) {
+    Control* timer = &Add(kTimer, "Watch", nullptr, 0, 0, 0, 0);
+    timer->interval = 10;
+    timer->Timer = [this] {
+      if (seen.empty() || seen.back() != label_.caption) seen.push_back(label_.caption);
+    };
+    Show();
+    timer->SetEnabled(true);
+  }
+  vector<string> seen;
+
+ private:
+  const Control& label_;
+};
+
+class InstallRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPosixHost();
+    ResetPosixToolkit();
+    saved_ = SetupSettings;
+    SetupSettings.MachineRegistryRoot = FreshTestKey();
+    SetupSettings.DefaultFolderName = "Brightwater Software";
+    SetupSettings.UserAgentLine = "User-Agent: DARovad/1.2.0\r\n";
+    SetupSettings.BaseUrl = "http://pub.test";
+    programFolder_ = FreshTestFolder();
+    // A group of its own per test: the world's Start menu outlives the test.
+    group_ = "Brightwater " + FileNamePart(programFolder_.substr(0, programFolder_.size() - 1));
+    SetupSettings.StartMenuGroup = group_;
+    newKey_ = FreshTestKey() + "Editor";
+    install_ = FreshTestFolder() + "Target\\";
+    UseOwnName("DARovad.exe");
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->UseProxy->SetValue(0);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
+    EXPECT_TRUE(PendingMessageBoxes().empty());
+    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
+    w_.reset();
+    DenyWorldWrites("");
+    SetWorldOwnModule("C:\\setup\\DARovad.exe", ModuleVersion{1, 2, 0, 1});
+    ResetPosixHost();
+    SetupSettings = saved_;
+  }
+
+  void UseOwnName(const string& name) {
+    Put(programFolder_ + name, kSetupBytes);
+    SetWorldOwnModule(programFolder_ + name, ModuleVersion{1, 2, 0, 1});
+  }
+
+  // Two programs and three runtime files: Editor needs one single entry and the
+  // group Common of two; Viewer needs Common only, fetched once for both.
+  string Catalogue() const {
+    return "[Main]\r\nCount=2\r\nHost=http://pub.test\r\nProgram0=Editor\r\nProgram1=Viewer\r\n"
+           "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nEXEFile=game.exe\r\n"
+           "InstallTo=$(AppPath)Editor\r\nNewRegKey=" + newKey_ + "\r\n"
+           "RuntimeCount=2\r\nFile0=/rt/one.zip|$(AppPath)rt1\r\nFile1=Common\r\n"
+           "[Common]\r\nCount=2\r\nFile0=/rt/two.zip|$(AppPath)rt2\r\nFile1=/rt/three.zip|$(AppPath)rt3\r\n"
+           "[Viewer]\r\nName=Viewer\r\nProgram=/files/viewer.zip\r\nLinkName=Picture Viewer\r\n"
+           "EXEFile=game.exe\r\nRuntimeCount=1\r\nFile0=Common\r\n";
+  }
+  string OwnCatalogue() const { return programFolder_ + "download\\programlist.ini"; }
+
+  SocketScript& Server() { return ScriptPeer("pub.test", "80"); }
+  // Each file on its own connection, answered after a little while.
+  void Serve(const string& body) { Server().Accept().ExpectRequest().Pause(100).Reply(Ok(body)); }
+  void ServeFiveFiles() {
+    for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
+    for (int i = 0; i < 2; ++i) Serve(FixtureBytes("game.zip"));
+  }
+
+  // From the welcome page, with the catalogue where the catalogue step leaves it,
+  // to the ready page with these programs selected.
+  void ReachReadyPage(const string& catalogue, const vector<int>& selected, const string& installFolder) {
+    Put(OwnCatalogue(), catalogue);
+    w_->CataloguePath = OwnCatalogue();
+    w_->cmdNext->RaiseClick();
+    for (int i : selected) w_->ProgramList->ToggleItem(i);
+    w_->InstallPath->SetCaption(installFolder);
+    w_->cmdNext->RaiseClick();
+    ASSERT_EQ(2, w_->CurrentPage);
+    ASSERT_EQ("&Finish", w_->cmdNext->caption);
+  }
+  void Finish() { w_->cmdNext->RaiseClick(); }
+
+  vector<string> RequestLines() {
+    vector<string> lines;
+    for (const string& request : Server().Requests()) lines.push_back(request.substr(0, request.find("\r\n")));
+    return lines;
+  }
+  string Link(const string& name) const { return StartMenuProgramsFolder() + group_ + "\\" + name + ".lnk"; }
+  string LinkTarget(const string& name) const {
+    WorldShellLink link;
+    return ReadWorldShellLink(Link(name), &link) ? link.target : kMissing;
+  }
+  bool KeyExists(const string& keyPath) const {
+    string parent = DirectoryPart(keyPath.substr(0, keyPath.size()));
+    for (int32_t i = 0;; ++i) {
+      string name = EnumRegKey(parent, i);
+      if (name.empty()) return false;
+      if (name == FileNamePart(keyPath)) return true;
+    }
+  }
+
+  SetupSettingsRecord saved_;
+  std::unique_ptr<SetupMain> w_;
+  string programFolder_, install_, group_, newKey_;
+};
+
+// ---- A whole run ----
+
+TEST_F(InstallRunTest, TwoProgramsAndThreeRuntimeFilesAreFetchedOnceEachAndInstalled) {
+  ReachReadyPage(Catalogue(), {0, 1}, install_);
+  w_->AddIcons->SetValue(1);
+  ServeFiveFiles();
+  ClearRecordedCanvas();
+  CaptionWatch watch(*w_->Label3);
+  Finish();
+
+  EXPECT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /rt/two.zip HTTP/1.1", "GET /rt/three.zip HTTP/1.1",
+                            "GET /files/editor.zip HTTP/1.1", "GET /files/viewer.zip HTTP/1.1"}),
+            RequestLines());
+  EXPECT_EQ((vector<string>{"20%", "40%", "60%", "80%", "100%"}), DrawnPercentages(*w_->ProgressTotal));
+  for (const char* url : {"http://pub.test/rt/one.zip", "http://pub.test/rt/two.zip", "http://pub.test/rt/three.zip",
+                          "http://pub.test/files/editor.zip", "http://pub.test/files/viewer.zip"}) {
+    SCOPED_TRACE(url);
+    EXPECT_NE(watch.seen.end(), std::find(watch.seen.begin(), watch.seen.end(), "Downloading " + string(url) + " ..."));
+  }
+
+  // Remembered, copied, moved.
+  EXPECT_EQ(install_, GetRegValue(SetupSettings.MachineRegistryRoot + "InstallPath").AsText());
+  EXPECT_EQ(kSetupBytes, Contents(install_ + "DARovad.exe"));
+  EXPECT_EQ(Catalogue(), Contents(install_ + "download\\programlist.ini"));
+  EXPECT_EQ(install_ + "download\\programlist.ini", w_->CataloguePath);
+  EXPECT_FALSE(FileExists(OwnCatalogue()));
+  EXPECT_FALSE(FolderExists(programFolder_ + "download"));
+
+  // Downloaded into the install folder's cache and installed.
+  for (const char* cached : {"rt\\one.zip", "rt\\two.zip", "rt\\three.zip", "files\\editor.zip", "files\\viewer.zip"})
+    EXPECT_TRUE(FileExists(install_ + "download\\" + cached)) << cached;
+  for (const char* folder : {"rt1\\", "rt2\\", "rt3\\"}) {
+    EXPECT_EQ("MZ component", Contents(install_ + folder + "comp.dll")) << folder;
+    EXPECT_EQ("second", Contents(install_ + folder + "extra.txt")) << folder;
+  }
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("level one", Contents(install_ + "Editor\\data\\level.txt"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "game.exe"));
+  EXPECT_TRUE(KeyExists(newKey_));
+
+  EXPECT_EQ(install_ + "DARovad.exe", LinkTarget("Setup wizard"));
+  EXPECT_EQ(install_ + "Editor\\game.exe", LinkTarget("Text Editor"));
+  EXPECT_EQ(install_ + "game.exe", LinkTarget("Picture Viewer"));
+
+  // The run's end on page 2, then the final page 1500 ms later.
+  EXPECT_EQ("", w_->Label3->caption);
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+  EXPECT_EQ("Downloading and installing selected programs...", w_->Label5->caption);
+  EXPECT_FALSE(w_->AddIcons->visible);
+  EXPECT_FALSE(w_->NoVersionCheck->visible);
+  EXPECT_FALSE(w_->ProgressFile->visible);
+  EXPECT_TRUE(w_->ProgressTotal->visible);
+  EXPECT_FALSE(w_->cmdBack->enabled);
+  EXPECT_FALSE(w_->cmdNext->enabled);
+  EXPECT_FALSE(w_->cmdCancel->enabled);
+  EXPECT_TRUE(w_->DelayEnd->enabled);
+  const string designTitle = w_->FinalTitle->caption;
+  AdvanceVirtualClock(1500);
+  EXPECT_TRUE(w_->Page(3)->IsShown());
+  EXPECT_EQ(designTitle, w_->FinalTitle->caption);
+  EXPECT_EQ("&Close", w_->cmdCancel->caption);
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+}
+
+// ---- Options ----
+
+TEST_F(InstallRunTest, DownloadOnlyFetchesEverythingAndInstallsNothing) {
+  ReachReadyPage(Catalogue(), {0, 1}, install_);
+  w_->DownloadOnly->SetValue(1);
+  w_->AddIcons->SetValue(1);
+  ServeFiveFiles();
+  Finish();
+
+  EXPECT_EQ(5u, Server().Requests().size());
+  for (const char* cached : {"rt\\one.zip", "rt\\two.zip", "rt\\three.zip", "files\\editor.zip", "files\\viewer.zip"})
+    EXPECT_TRUE(FileExists(install_ + "download\\" + cached)) << cached;
+  EXPECT_EQ((vector<string>{"DARovad.exe", "download"}), NamesIn(install_));
+  EXPECT_FALSE(KeyExists(newKey_));
+  EXPECT_EQ(install_ + "DARovad.exe", LinkTarget("Setup wizard"));
+  EXPECT_EQ(kMissing, LinkTarget("Text Editor"));
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+}
+
+TEST_F(InstallRunTest, InstallingIntoTheProgramsOwnFolderCopiesAndMovesNothing) {
+  ReachReadyPage(Catalogue(), {0}, programFolder_);
+  w_->AddIcons->SetValue(1);
+  ServeFiveFiles();
+  Finish();
+
+  EXPECT_EQ(OwnCatalogue(), w_->CataloguePath);
+  EXPECT_EQ(Catalogue(), Contents(OwnCatalogue()));
+  EXPECT_EQ(kSetupBytes, Contents(programFolder_ + "DARovad.exe"));
+  EXPECT_EQ("MZ top game", Contents(programFolder_ + "Editor\\game.exe"));
+  EXPECT_EQ(4u, Server().Requests().size());
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+  // The shortcut is made all the same.
+  EXPECT_EQ(programFolder_ + "DARovad.exe", LinkTarget("Setup wizard"));
+}
+
+TEST_F(InstallRunTest, TheSetupProgramIsCopiedUnderItsRightName) {
+  struct Case {
+    const char* own;
+    vector<string> copied;
+  };
+  const Case cases[] = {
+      {"darovad.exe", {"DARovad.exe", "download"}},
+      {"DAROVAD.EXE", {"DARovad.exe", "download"}},
+      {"WebSetup.exe", {"WebSetup.exe", "download"}},
+  };
+  const string catalogue = "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Tiny\r\n"
+                           "[Tiny]\r\nName=Tiny\r\nProgram=/files/tiny.zip\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    ResetPosixHost();
+    programFolder_ = FreshTestFolder();
+    install_ = FreshTestFolder() + "Target\\";
+    UseOwnName(c.own);
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->UseProxy->SetValue(0);
+    w_->DownloadOnly->SetValue(1);
+    ReachReadyPage(catalogue, {0}, install_);
+    Serve(FixtureBytes("game.zip"));
+    Finish();
+    EXPECT_EQ(c.copied, NamesIn(install_));
+    EXPECT_EQ(kSetupBytes, Contents(install_ + c.copied[0]));
+  }
+}
+
+TEST_F(InstallRunTest, ACurrentRuntimeFileIsLeftOutOfTheTotalUnlessTheVersionCheckIsOff) {
+  // comp.dll stands in rt1 already; a one-field specification makes it current.
+  Put(install_ + "rt1\\comp.dll", "MZ older");
+  const string catalogue =
+      "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Editor\r\n"
+      "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nRuntimeCount=2\r\n"
+      "File0=/rt/one.zip|$(AppPath)rt1\r\nFile0DllName=comp.dll\r\nFile1=/rt/two.zip|$(AppPath)rt2\r\n";
+  struct Case {
+    bool noVersionCheck;
+    vector<string> requests;
+    vector<string> percentages;
+  };
+  const Case cases[] = {
+      {false, {"GET /rt/two.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1"}, {"50%", "100%"}},
+      {true,
+       {"GET /rt/one.zip HTTP/1.1", "GET /rt/two.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1"},
+       {"33%", "66%", "100%"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.noVersionCheck);
+    ResetPosixHost();
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->UseProxy->SetValue(0);
+    ReachReadyPage(catalogue, {0}, install_);
+    w_->NoVersionCheck->SetValue(c.noVersionCheck ? 1 : 0);
+    for (size_t i = 1; i < c.requests.size(); ++i) Serve(FixtureBytes("runtime.zip"));
+    Serve(FixtureBytes("game.zip"));
+    ClearRecordedCanvas();
+    Finish();
+    EXPECT_EQ(c.requests, RequestLines());
+    EXPECT_EQ(c.percentages, DrawnPercentages(*w_->ProgressTotal));
+  }
+}
+
+// ---- Failures and cancel ----
+
+TEST_F(InstallRunTest, ASkippedDownloadMakesTheRunIncompleteAndTheRunGoesOn) {
+  ReachReadyPage(Catalogue(), {0, 1}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  // Silent until the connection gives up.
+  Server().IgnoreConnect();
+  ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Finish();
+
+  EXPECT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /rt/three.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1",
+                            "GET /files/viewer.zip HTTP/1.1"}),
+            RequestLines());
+  EXPECT_EQ(kMissing, Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_EQ("MZ component", Contents(install_ + "rt3\\comp.dll"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "game.exe"));
+  EXPECT_TRUE(KeyExists(newKey_));
+
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+  EXPECT_TRUE(w_->Page(3)->IsShown());
+  EXPECT_EQ("Installation incomplete", w_->FinalTitle->caption);
+  EXPECT_EQ("Installation of one or more selected programs or required components failed.",
+            w_->FinalMessage->caption);
+}
+
+TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
+  ReachReadyPage(Catalogue(), {0, 1}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  Server().Accept().ExpectRequest().Pause(3000).Reply(Ok(FixtureBytes("runtime.zip")));
+  ServeFiveFiles();
+  Meanwhile user;
+  user.After(1000, [&] {
+    ExpectMessageBox(kCancelQuestion, kCancelStyle, kAnswerYes);
+    w_->cmdCancel->RaiseClick();
+  });
+  Finish();
+
+  EXPECT_TRUE(w_->SetupCanceled);
+  EXPECT_EQ(2u, Server().Requests().size());
+  EXPECT_EQ("MZ component", Contents(install_ + "rt1\\comp.dll"));
+  EXPECT_EQ(kMissing, Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+  EXPECT_FALSE(KeyExists(newKey_));
+  // The end texts are not set and the canceled page stays.
+  EXPECT_EQ("Installation progress", w_->Label4->caption);
+  EXPECT_FALSE(w_->DelayEnd->enabled);
+  EXPECT_TRUE(w_->Page(3)->IsShown());
+  EXPECT_EQ("Setup canceled", w_->FinalTitle->caption);
+  EXPECT_EQ("&Close", w_->cmdCancel->caption);
+}
+
+// ---- Local names ----
+
+TEST_F(InstallRunTest, AFileReceivedUnderAnotherPathThanItsLocalNameIsInstalledFromThere) {
+  // The runtime file's RealName differs from its URL's path; the program's
+  // archive is redirected to a mirror.
+  const string catalogue =
+      "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Editor\r\n"
+      "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nEXEFile=game.exe\r\n"
+      "InstallTo=$(AppPath)Editor\r\nRuntimeCount=1\r\n"
+      "File0=/rt/one.zip|$(AppPath)rt1\r\nFile0RealName=local/one.zip\r\n";
+  ReachReadyPage(catalogue, {0}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  Server().Accept().ExpectRequest()
+      .Reply("HTTP/1.1 302 Found\r\nLocation: /mirror/editor.zip\r\nContent-Length: 0\r\n\r\n")
+      .ExpectRequest().Reply(Ok(FixtureBytes("game.zip")));
+  Finish();
+
+  EXPECT_EQ(kMissing, Contents(install_ + "download\\local\\one.zip"));
+  EXPECT_TRUE(FileExists(install_ + "download\\rt\\one.zip"));
+  EXPECT_TRUE(FileExists(install_ + "download\\mirror\\editor.zip"));
+  EXPECT_EQ("MZ component", Contents(install_ + "rt1\\comp.dll"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+}
+
+// ---- The catalogue's move ----
+
+TEST_F(InstallRunTest, ACatalogueThatCannotBeCopiedStaysBesideTheProgram) {
+  EnsureFolder(install_ + "download");
+  DenyWorldWrites(install_ + "download\\");
+  ReachReadyPage(Catalogue(), {0}, install_);
+  // The catalogue is fetched again into the install folder; with the copy still
+  // beside the program the engine offers it, and the user gives up.
+  Server().IgnoreConnect();
+  ExpectMessageBox("Could not connect.  Do you want to switch to offline installation mode?",
+                   kBoxYesNo | kBoxIconExclamation, kAnswerNo);
+  ExpectMessageBox("Click Retry to try downloading the file again,\r\n"
+                   "Ignore to skip this file, or Abort to cancel installation.",
+                   kChoiceStyle, kAnswerAbort);
+  Finish();
+
+  EXPECT_EQ(Catalogue(), Contents(OwnCatalogue()));
+  EXPECT_EQ(kMissing, Contents(install_ + "download\\programlist.ini"));
+  EXPECT_TRUE(w_->SetupCanceled);
+  EXPECT_EQ(kSetupBytes, Contents(install_ + "DARovad.exe"));
+}
+
+}  // namespace
