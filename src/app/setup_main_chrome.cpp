@@ -26,10 +26,13 @@ void DesignLink(Control* link) {
 }  // namespace
 
 void SetupMain::BindChrome() {
-  Place(WebLinkTitle, 270, 3240, 1515, 195);
-  Place(WebLink, 270, 3480, 2535, 195);
-  Place(MailLinkTitle, 270, 3960, 480, 195);
-  Place(MailLink, 270, 4200, 1620, 195);
+  // Sized to their text in the real window; the design width is the room up
+  // to the page's right margin, so a publisher's longer texts fit there too.
+  const int room = 5040 - 270 - 240;
+  Place(WebLinkTitle, 270, 3240, room, 195);
+  Place(WebLink, 270, 3480, room, 195);
+  Place(MailLinkTitle, 270, 3960, room, 195);
+  Place(MailLink, 270, 4200, room, 195);
   WebLinkTitle->foreColor = 0x000000;
   DesignLink(WebLink);
   DesignLink(MailLink);

@@ -218,10 +218,10 @@ TEST_F(ChromeTest, LinksAsDesigned) {
     int left, top, width, height;
     const char* caption;
   } places[] = {
-      {w.WebLinkTitle, 270, 3240, 1515, 195, kBranding[2]},
-      {w.WebLink, 270, 3480, 2535, 195, kBranding[3]},
-      {w.MailLinkTitle, 270, 3960, 480, 195, kBranding[4]},
-      {w.MailLink, 270, 4200, 1620, 195, kBranding[5]},
+      {w.WebLinkTitle, 270, 3240, 4530, 195, kBranding[2]},
+      {w.WebLink, 270, 3480, 4530, 195, kBranding[3]},
+      {w.MailLinkTitle, 270, 3960, 4530, 195, kBranding[4]},
+      {w.MailLink, 270, 4200, 4530, 195, kBranding[5]},
   };
   for (const Place& p : places) {
     SCOPED_TRACE(p.label->name);
