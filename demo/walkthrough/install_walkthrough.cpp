@@ -200,8 +200,9 @@ bool DriveWizard() {
           Fail("the final page did not appear");
         } else {
           Shoot(window, "final");
-          std::string title = FindShownControl(window, "Installation complete") ? "Installation complete"
-                                                                                  : "Installation incomplete";
+          std::string title = "no title";
+          for (const char* shown : {"Installation complete", "Installation incomplete", "Setup canceled"})
+            if (FindShownControl(window, shown)) title = shown;
           if (title != "Installation complete") Fail("the final page says %s", title);
           else Say("final page: %s", title);
           ClickControl(FindShownControl(window, "&Close", "Button"));
