@@ -357,6 +357,44 @@ TEST_F(InstallRunTest, ACurrentRuntimeFileIsLeftOutOfTheTotalUnlessTheVersionChe
   }
 }
 
+TEST_F(InstallRunTest, OfflineEverythingComesFromBesideTheProgramAndTheCatalogueStays) {
+  ReachReadyPage(Catalogue(), {0}, install_);
+  w_->OfflineInstall->SetValue(1);
+  for (const char* name : {"rt\\one.zip", "rt\\two.zip", "rt\\three.zip"})
+    Put(programFolder_ + "download\\" + name, FixtureBytes("runtime.zip"));
+  Put(programFolder_ + "download\\files\\editor.zip", FixtureBytes("game.zip"));
+  Finish();
+
+  EXPECT_EQ(0, Server().Attempts());
+  EXPECT_EQ(OwnCatalogue(), w_->CataloguePath);
+  EXPECT_EQ(Catalogue(), Contents(OwnCatalogue()));
+  EXPECT_EQ(kMissing, Contents(install_ + "download\\programlist.ini"));
+  EXPECT_EQ(kSetupBytes, Contents(install_ + "DARovad.exe"));
+  EXPECT_EQ("MZ component", Contents(install_ + "rt3\\comp.dll"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+}
+
+TEST_F(InstallRunTest, ACatalogueGoneBeforeFinishIsFetchedIntoTheInstallFolder) {
+  ReachReadyPage(Catalogue(), {1}, install_);
+  ASSERT_TRUE(DeleteOneFile(OwnCatalogue()));
+  Serve(Catalogue());
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  CaptionWatch watch(*w_->Label3);
+  Finish();
+
+  EXPECT_EQ((vector<string>{"GET /programlist.ini HTTP/1.1", "GET /rt/two.zip HTTP/1.1", "GET /rt/three.zip HTTP/1.1",
+                            "GET /files/viewer.zip HTTP/1.1"}),
+            RequestLines());
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ("Downloading program listing...", watch.seen[0]);
+  EXPECT_EQ(install_ + "download\\programlist.ini", w_->CataloguePath);
+  EXPECT_EQ(Catalogue(), Contents(w_->CataloguePath));
+  EXPECT_EQ("MZ top game", Contents(install_ + "game.exe"));
+}
+
 // ---- Failures and cancel ----
 
 TEST_F(InstallRunTest, ASkippedDownloadMakesTheRunIncompleteAndTheRunGoesOn) {
