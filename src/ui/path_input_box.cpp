@@ -8,6 +8,12 @@ const char* const kMissingFolderQuestion =
     "The specified folder does not exist.\r\nDo you want it to be created?";
 const int kMissingFolderQuestionStyle = kBoxYesNo | kBoxIconQuestion;
 
+namespace {
+
+const size_t kLongestPath = 32767;
+
+}  // namespace
+
 std::string PathInput::PathInputBox(const std::string& pCaption, const std::string& StartFolder) {
   PathInput dialog;
   return dialog.Run(pCaption, StartFolder);
@@ -27,12 +33,15 @@ std::string PathInput::Run(const std::string& pCaption, const std::string& Start
     }
   }
   // Each prefix up to a backslash, then the whole text: the list ends at the
-  // deepest folder of StartFolder that exists.
-  for (size_t at = StartFolder.find('\\'); at != std::string::npos;
-       at = StartFolder.find('\\', at + 1)) {
-    SetFolderListPath(StartFolder.substr(0, at + 1));
+  // deepest folder of StartFolder that exists. No folder is longer than the
+  // platform's longest path, so a longer text is not walked at all.
+  if (StartFolder.size() <= kLongestPath) {
+    for (size_t at = StartFolder.find('\\'); at != std::string::npos;
+         at = StartFolder.find('\\', at + 1)) {
+      SetFolderListPath(StartFolder.substr(0, at + 1));
+    }
+    if (!StartFolder.empty() && StartFolder.back() != '\\') SetFolderListPath(StartFolder);
   }
-  if (!StartFolder.empty() && StartFolder.back() != '\\') SetFolderListPath(StartFolder);
   Text1->SetCaption(StartFolder);
 
   for (;;) {

@@ -141,4 +141,56 @@ TEST_F(PathInputWindow, CancelEscAndTheCloseBoxLeaveTheInstallFolder) {
   }
 }
 
+TEST_F(PathInputWindow, AnotherDriveShowsItsCurrentFolderAndProposesIt) {
+  HWND dialog = OpenDialog();
+  ASSERT_TRUE(dialog) << "no folder dialog";
+  HWND edit = Descendants(dialog, "Edit").at(0);
+  HWND drives = Descendants(dialog, "ComboBox").at(0);
+  const LRESULT count = SendMessageA(drives, CB_GETCOUNT, 0, 0);
+  if (count < 2) GTEST_SKIP() << "only one drive";
+  const LRESULT first = SendMessageA(drives, CB_GETCURSEL, 0, 0);
+  ASSERT_GE(first, 0);
+  // Tab past the folder list; a closed drop-down list changes drive with the arrow keys.
+  PressKey(dialog, VK_TAB);
+  PressKey(dialog, VK_TAB);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) == drives; }, kTimeoutMs));
+  PressKey(dialog, first + 1 < count ? VK_DOWN : VK_UP);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageA(drives, CB_GETCURSEL, 0, 0) != first; }, kTimeoutMs));
+  char drive[8] = "";
+  SendMessageA(drives, CB_GETLBTEXT, SendMessageA(drives, CB_GETCURSEL, 0, 0),
+               reinterpret_cast<LPARAM>(drive));
+  const std::string suffix = "\\Brightwater Software";
+  // A drive that can be read proposes its current folder; one that cannot goes back.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::string text = WindowText(edit);
+        bool proposed = text.size() > suffix.size() && (text[0] | 0x20) == (drive[0] | 0x20) &&
+                        text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return proposed || SendMessageA(drives, CB_GETCURSEL, 0, 0) == first;
+      },
+      kTimeoutMs))
+      << drive << " " << WindowText(edit);
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(dialog, ScreenshotPath("path_input_drive")));
+  PressKey(dialog, VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kTimeoutMs));
+}
+
+TEST_F(PathInputWindow, AnExistingFolderTypedInShortFormComesBackInItsLongForm) {
+  const std::string folder = "C:\\Program Files";
+  char buffer[MAX_PATH] = "";
+  DWORD length = GetShortPathNameA(folder.c_str(), buffer, sizeof buffer);
+  const std::string shortForm(buffer, length < sizeof buffer ? length : 0);
+  if (shortForm.empty() || shortForm == folder) GTEST_SKIP() << "no short names here";
+
+  HWND dialog = OpenDialog();
+  ASSERT_TRUE(dialog) << "no folder dialog";
+  HWND edit = Descendants(dialog, "Edit").at(0);
+  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shortForm.c_str()));
+  ClickControl(FindControl(dialog, "O&k", "Button"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kTimeoutMs));
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(installPath_) == folder; }, kTimeoutMs))
+      << shortForm << " gave " << WindowText(installPath_);
+}
+
 }  // namespace
