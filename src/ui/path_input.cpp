@@ -106,7 +106,7 @@ void PathInput::Drive1Change() {
 bool PathInput::SetFolderListPath(const std::string& text) {
   std::string folder;
   if (text.size() == 2 && !DriveListDrive(text).empty()) {
-    folder = PlatformDriveFolder(text[0]);
+    folder = FolderListForm(PlatformDriveFolder(text[0]));
   } else if (text.size() >= 3 && !DriveListDrive(text).empty() && (text[2] == '\\' || text[2] == '/')) {
     folder = FolderListForm(text);
   }

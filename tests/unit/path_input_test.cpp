@@ -9,6 +9,7 @@
 #include "app/setup_main.h"
 #include "app/setup_settings.h"
 #include "installer/file_helpers.h"
+#include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"
@@ -160,6 +161,9 @@ TEST_F(PathInputTest, ChoosingAFolderProposesItWithTheDefaultFolderName) {
     ExpectMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle, kAnswerYes);
     EXPECT_EQ(c.proposal, PathInput::PathInputBox("", base_));
     EXPECT_EQ(c.proposal, proposal);
+    // The chosen folder stays its drive's own folder; the current drive did not change.
+    const string chosen = c.proposal;
+    EXPECT_EQ(chosen.substr(0, chosen.rfind('\\') == 2 ? 3 : chosen.rfind('\\')), PlatformDriveFolder('D'));
   }
 }
 

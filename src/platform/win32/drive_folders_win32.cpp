@@ -47,6 +47,8 @@ std::string PlatformDriveFolder(char letter) {
   DWORD length = GetFullPathNameA(drive, sizeof buffer, buffer, 0);
   if (length == 0 || length >= sizeof buffer) return std::string();
   std::string folder(buffer, length);
+  // Some systems answer with a trailing backslash; only a root keeps one.
+  while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   if (IsFolder(folder)) return folder;
   // A remembered folder that is gone leaves the drive's root, if it is readable.
   const std::string root = std::string(drive) + "\\";
