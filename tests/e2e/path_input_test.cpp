@@ -187,7 +187,9 @@ TEST_F(PathInputWindow, AnExistingFolderTypedInShortFormComesBackInItsLongForm) 
   ASSERT_TRUE(dialog) << "no folder dialog";
   HWND edit = Descendants(dialog, "Edit").at(0);
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(shortForm.c_str()));
-  ClickControl(FindControl(dialog, "O&k", "Button"));
+  // Enter in the text box is Ok.
+  ASSERT_EQ(edit, FocusOf(dialog));
+  PressKey(dialog, VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kTimeoutMs));
   ASSERT_TRUE(WaitUntil([&] { return WindowText(installPath_) == folder; }, kTimeoutMs))
       << shortForm << " gave " << WindowText(installPath_);
