@@ -1,5 +1,6 @@
 // install_run_test.cpp: whole install runs of the real wizard: online, again offline from the install folder, download only, through the proxy, with and without the version check.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ const char* const kBothArchives[] = {"rt.zip", "common.zip", "extra.zip", "edito
 
 class InstallRun : public InstallScenario {
  protected:
-  void ExpectCompleteFinalPage() {
-    EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  void ExpectCompleteFinalPage(std::vector<int>* barSeen = 0) {
+    EXPECT_EQ(kCompleteTitle, WaitForFinalPage(90000, barSeen));
     EXPECT_TRUE(Shown(kCompleteMessage));
     EXPECT_TRUE(HasControl("Installation complete.")) << "page 2's end text";
   }
@@ -69,7 +70,20 @@ class InstallRun : public InstallScenario {
 TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflineRun) {
   RunToFinish({kEditor, kViewer});
   ASSERT_FALSE(HasFatalFailure());
-  ExpectCompleteFinalPage();
+  // TotalBar as the robot saw it while the run went on: the run passes some
+  // steps in less than a look, but whatever showed was a whole step of five,
+  // rising to 100.
+  std::vector<int> bar;
+  ExpectCompleteFinalPage(&bar);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(100, bar.back());
+  for (size_t i = 0; i < bar.size(); ++i) {
+    SCOPED_TRACE(bar[i]);
+    EXPECT_LE(std::abs(bar[i] - (bar[i] + 10) / 20 * 20), 1);
+    if (i > 0) {
+      EXPECT_GT(bar[i], bar[i - 1]);
+    }
+  }
   Sleep(300);
   EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-complete")));
 
@@ -92,14 +106,14 @@ TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflin
   EXPECT_TRUE(ReadText(install_ + "DARovad.exe") == ReadText(setup_ + "DARovad.exe"));
   EXPECT_FALSE(Exists(setup_ + "download\\programlist.ini"));
   EXPECT_FALSE(Exists(setup_ + "download"));
-  CloseWizard();
+  ASSERT_NO_FATAL_FAILURE(CloseWizard());
 
   // Again, from the install folder and offline: everything from the cache.
   ClearLogs();
-  Start(install_);
-  OpenSelection(kOffline);
-  SelectAndGoOn({kEditor, kViewer});
-  PressFinish();
+  ASSERT_NO_FATAL_FAILURE(Start(install_));
+  ASSERT_NO_FATAL_FAILURE(OpenSelection(kOffline));
+  ASSERT_NO_FATAL_FAILURE(SelectAndGoOn({kEditor, kViewer}));
+  ASSERT_NO_FATAL_FAILURE(PressFinish());
   ExpectCompleteFinalPage();
   EXPECT_EQ(std::vector<std::string>(), RequestedPaths());
   EXPECT_EQ("", ProxyLog());
@@ -145,23 +159,23 @@ TEST_F(InstallRun, ACurrentRuntimeFileIsLeftOutUnlessTheBoxAsksForIt) {
                                                    "GET /publisher/editor.zip"};
   EXPECT_EQ(withoutRuntime, RequestedPaths());
   std::string log = WebServerLog();
-  EXPECT_EQ(3, Occurrences(log, "via=\"1.1 tinyproxy")) << log;
+  EXPECT_EQ(3, Occurrences(log, "(tinyproxy/")) << log;
   EXPECT_NE(std::string::npos, ProxyLog().find("GET " + WebServerUrl("/publisher/editor.zip")));
   EXPECT_EQ("2024-05-06 07:08:10", FileTimeText(install_ + "Runtime\\vsample.dll"));
   EXPECT_EQ("editor guide", ReadText(install_ + "Editor\\docs\\guide.txt"));
-  CloseWizard();
+  ASSERT_NO_FATAL_FAILURE(CloseWizard());
 
   // Straight to the server, with the box checked: the runtime file is fetched,
   // and the newer installed copy still stays.
   DeleteUserInternetSetting("ProxyEnable");
   DeleteUserInternetSetting("ProxyServer");
-  PlaceCatalogue();
+  ASSERT_NO_FATAL_FAILURE(PlaceCatalogue());
   ClearLogs();
-  Start();
-  OpenSelection();
-  SelectAndGoOn({kEditor});
-  CheckBox("&Download runtime files even if up-to-date versions are already installed", true);
-  PressFinish();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(OpenSelection());
+  ASSERT_NO_FATAL_FAILURE(SelectAndGoOn({kEditor}));
+  ASSERT_NO_FATAL_FAILURE(CheckBox("&Download runtime files even if up-to-date versions are already installed", true));
+  ASSERT_NO_FATAL_FAILURE(PressFinish());
   ExpectCompleteFinalPage();
   std::vector<std::string> requests = RequestedPaths();
   ASSERT_FALSE(requests.empty());

@@ -222,7 +222,6 @@ void InstallScenario::SetUp() {
   install_ = base + "Installed Programs\\";
   ASSERT_TRUE(CreateDirectoryA(base.c_str(), 0));
   ASSERT_TRUE(CreateDirectoryA(setup_.c_str(), 0));
-  ASSERT_TRUE(CreateDirectoryA((setup_ + "download").c_str(), 0));
   ASSERT_TRUE(CopyFileA((OwnFolder() + "DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
   PlaceCatalogue();
 
@@ -251,6 +250,8 @@ void InstallScenario::PlaceCatalogue() {
   std::string catalogue = ReadText(PublisherFolder() + "programlist.ini.in");
   ASSERT_NE("<missing>", catalogue);
   catalogue = Replaced(catalogue, "@HOST@", WebServerUrl(""));
+  // An online run moved the catalogue out and removed the emptied folder.
+  CreateDirectoryA((setup_ + "download").c_str(), 0);
   ASSERT_TRUE(WriteText(setup_ + "download\\programlist.ini", catalogue));
 }
 
@@ -339,10 +340,64 @@ void InstallScenario::PressFinish() {
   ASSERT_TRUE(WaitUntil([&] { return !IsEnabled(finish) || !IsShown(finish); }, kTimeoutMs)) << "Finish not taken";
 }
 
-std::string InstallScenario::WaitForFinalPage(int timeoutMs) {
+int InstallScenario::TotalBarPercent() {
+  // The two bars are the wide, low picture boxes of page 2; TotalBar is the lower.
+  HWND bar = 0;
+  RECT barRect = {};
+  for (HWND box : Descendants(window_, "DARovadBox")) {
+    RECT rect;
+    if (!IsShown(box) || !GetWindowRect(box, &rect)) continue;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (height < 8 || height > 60 || width < 5 * height) continue;
+    if (!bar || rect.top > barRect.top) {
+      bar = box;
+      barRect = rect;
+    }
+  }
+  RECT client;
+  if (!bar || !GetClientRect(bar, &client) || client.right <= 0 || client.bottom <= 4) return -1;
+  POINT corner = {0, 0};
+  ClientToScreen(bar, &corner);
+  int width = client.right;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -1;  // one row, top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = 0;
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP row = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, 0, 0);
+  int filled = -1;
+  if (memory && row) {
+    HGDIOBJ old = SelectObject(memory, row);
+    // A row near the top edge, above the percentage text.
+    if (BitBlt(memory, 0, 0, width, 1, screen, corner.x, corner.y + 2, SRCCOPY)) {
+      GdiFlush();
+      filled = 0;
+      const unsigned char* pixel = static_cast<const unsigned char*>(bits);
+      // The bar's picture is blue; its background is a pale grey.
+      for (int x = 0; x < width; ++x, pixel += 4)
+        if (pixel[0] > pixel[2] + 60) ++filled;
+    }
+    SelectObject(memory, old);
+  }
+  if (row) DeleteObject(row);
+  if (memory) DeleteDC(memory);
+  ReleaseDC(0, screen);
+  return filled < 0 ? -1 : (filled * 100 + width / 2) / width;
+}
+
+std::string InstallScenario::WaitForFinalPage(int timeoutMs, std::vector<int>* barSeen) {
   std::string title;
   WaitUntil(
       [&] {
+        if (barSeen) {
+          int percent = TotalBarPercent();
+          if (percent >= 0 && (barSeen->empty() || barSeen->back() != percent)) barSeen->push_back(percent);
+        }
         if (!Shown("&Close", "Button")) return false;
         for (const char* candidate : {kCompleteTitle, kIncompleteTitle, kCanceledTitle})
           if (Shown(candidate)) {

@@ -66,8 +66,12 @@ class InstallScenario : public testing::Test {
   // Toggles the list items, then Next to page 2.
   void SelectAndGoOn(const std::vector<int>& items);
   void PressFinish();
-  // Waits for page 3 and gives its title; "" when it did not show.
-  std::string WaitForFinalPage(int timeoutMs = 90000);
+  // Waits for page 3 and gives its title; "" when it did not show. With barSeen,
+  // each new reading of TotalBarPercent on the way is added to it.
+  std::string WaitForFinalPage(int timeoutMs = 90000, std::vector<int>* barSeen = 0);
+  // TotalBar's percentage as the screen shows it: the share of its picture box
+  // covered by the bar's blue picture; -1 while no bar is shown.
+  int TotalBarPercent();
   // Waits for a message box of the program, checks its text and presses the button.
   void Answer(const std::string& text, const std::string& button, int timeoutMs = 60000);
   // Closes the ended wizard with "&Close" and waits for the process to end.

@@ -1,0 +1,131 @@
+// install_faults_test.cpp: install runs of the real wizard that meet faults: the server stopping mid-file or down, a missing archive, a damaged entry, and the user's cancel.
+#include <string>
+#include <vector>
+
+#include "e2e_install/install_wizard.h"
+#include "support/test_servers.h"
+
+namespace {
+
+const char kCouldNotConnect[] =
+    "Could not connect.  Click Retry to try downloading the file again,\r\n"
+    "Ignore to skip this file, or Abort to cancel installation.";
+// A refused connection is retried for about 20 seconds before the question comes.
+const int kUnreachableTimeoutMs = 60000;
+const long long kBigToolPart = 512 * 1024;
+
+class InstallFaults : public InstallScenario {
+ protected:
+  std::string BigToolCache() { return install_ + "download\\publisher\\slow\\bigtool.zip"; }
+
+  // The slow archive is under way and has a part on disk.
+  void WaitForBigToolPart() {
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(BigToolCache()) >= kBigToolPart; }, 30000))
+        << "the slow archive did not arrive";
+    EXPECT_LT(FileSize(BigToolCache()), static_cast<long long>(ServedFile("/publisher/slow/bigtool.zip").size()));
+  }
+
+  void ExpectIncompleteFinalPage() {
+    EXPECT_EQ(kIncompleteTitle, WaitForFinalPage());
+    EXPECT_TRUE(Shown(kIncompleteMessage));
+    EXPECT_TRUE(HasControl("Installation incomplete.")) << "page 2's end text";
+  }
+
+  void RunAgain(const std::vector<int>& items) {
+    ASSERT_NO_FATAL_FAILURE(CloseWizard());
+    ASSERT_NO_FATAL_FAILURE(PlaceCatalogue());
+    ASSERT_NO_FATAL_FAILURE(ClearLogs());
+    ASSERT_NO_FATAL_FAILURE(RunToFinish(items));
+  }
+};
+
+TEST_F(InstallFaults, TheServerStoppingMidFileLeavesAPartThatRetryAndTheNextRunComplete) {
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kBigTool, kNotes}));
+  ASSERT_NO_FATAL_FAILURE(WaitForBigToolPart());
+  ASSERT_NO_FATAL_FAILURE(StopServer());
+
+  // The next file finds no server; Retry once it is back fetches it.
+  std::string text;
+  HWND box = WaitForMessageBox(program_.processId, kUnreachableTimeoutMs, &text);
+  ASSERT_TRUE(box) << "no question after the server stopped";
+  EXPECT_EQ(kCouldNotConnect, text);
+  // One of two programs is done; the box is moved off the bar to read it.
+  SetWindowPos(box, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(WaitUntil([&] { return TotalBarPercent() == 50; }, 5000)) << TotalBarPercent();
+  ASSERT_NO_FATAL_FAILURE(StartServer());
+  ASSERT_TRUE(PressMessageBoxButton(box, "Retry"));
+  // The cut archive cannot be opened, which the installers pass over without a
+  // word, so this run may still call itself complete.
+  EXPECT_NE("", WaitForFinalPage());
+  EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
+  long long part = FileSize(BigToolCache());
+  EXPECT_GE(part, kBigToolPart);
+  EXPECT_FALSE(Exists(install_ + "BigTool\\bigtool.exe"));
+
+  // The next run asks for the rest, and the archive is whole and installed.
+  ASSERT_NO_FATAL_FAILURE(RunAgain({kBigTool}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  std::string log = WebServerLog();
+  EXPECT_NE(std::string::npos, log.find("\"GET /publisher/slow/bigtool.zip HTTP/1.1\" 206")) << log;
+  EXPECT_NE(std::string::npos, log.find("range=\"bytes=" + std::to_string(part) + "-\"")) << log;
+  EXPECT_TRUE(ReadText(BigToolCache()) == ServedFile("/publisher/slow/bigtool.zip"));
+  EXPECT_EQ("MZ big tool", ReadText(install_ + "BigTool\\bigtool.exe"));
+  EXPECT_EQ(5 * 512 * 1024, FileSize(install_ + "BigTool\\payload.bin"));
+}
+
+TEST_F(InstallFaults, AnUnreachableServerSkippedWithIgnoreEndsIncomplete) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(OpenSelection());
+  ASSERT_NO_FATAL_FAILURE(SelectAndGoOn({kNotes}));
+  ASSERT_NO_FATAL_FAILURE(StopServer());
+  ASSERT_NO_FATAL_FAILURE(PressFinish());
+  ASSERT_NO_FATAL_FAILURE(Answer(kCouldNotConnect, "Ignore", kUnreachableTimeoutMs));
+  ExpectIncompleteFinalPage();
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-incomplete")));
+  EXPECT_FALSE(Exists(install_ + "Notes"));
+  // The install folder was remembered before anything was fetched.
+  EXPECT_EQ(install_, MachineText("Software\\Brightwater", "InstallPath"));
+}
+
+TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesOn) {
+  // An older copy of the damaged entry stays when the new one fails its check.
+  ASSERT_TRUE(CreateDirectoryA(install_.c_str(), 0));
+  ASSERT_TRUE(CreateDirectoryA((install_ + "Damaged").c_str(), 0));
+  ASSERT_TRUE(WriteText(install_ + "Damaged\\damaged.txt", "old copy"));
+  ASSERT_TRUE(SetFileTimeText(install_ + "Damaged\\damaged.txt", "2001-02-03 04:05:06"));
+
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kDamaged, kMissing}));
+  ASSERT_NO_FATAL_FAILURE(Answer("CRC error in file \"damaged.txt\"", "OK"));
+  ExpectIncompleteFinalPage();
+  EXPECT_EQ("old copy", ReadText(install_ + "Damaged\\damaged.txt"));
+  EXPECT_EQ("first entry", ReadText(install_ + "Damaged\\good.txt"));
+  EXPECT_EQ("last entry", ReadText(install_ + "Damaged\\after.txt"));
+  const std::vector<std::string> both = {"GET /publisher/damaged.zip", "GET /publisher/missing.zip"};
+  EXPECT_EQ(both, RequestedPaths());
+
+  // A 404 alone makes the run incomplete; the program before it is installed.
+  ASSERT_NO_FATAL_FAILURE(RunAgain({kNotes, kMissing}));
+  ExpectIncompleteFinalPage();
+  EXPECT_NE(std::string::npos, WebServerLog().find("\"GET /publisher/missing.zip HTTP/1.1\" 404"));
+  EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
+  EXPECT_FALSE(Exists(install_ + "Missing"));
+}
+
+TEST_F(InstallFaults, CancelDuringADownloadShowsTheCanceledPageAndFetchesNothingMore) {
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kBigTool, kNotes}));
+  ASSERT_NO_FATAL_FAILURE(WaitForBigToolPart());
+  ClickControl(Shown("Cancel", "Button"));
+  ASSERT_NO_FATAL_FAILURE(Answer("Are you sure you want to cancel installation?", "Yes"));
+  EXPECT_EQ(kCanceledTitle, WaitForFinalPage());
+  // Once the program has ended, nothing more can be asked for.
+  ASSERT_NO_FATAL_FAILURE(CloseWizard());
+  // nginx writes its line when the cut connection ends.
+  const std::vector<std::string> onlyTheFirst = {"GET /publisher/slow/bigtool.zip"};
+  EXPECT_TRUE(WaitUntil([&] { return !RequestedPaths().empty(); }, 10000));
+  EXPECT_EQ(onlyTheFirst, RequestedPaths());
+  EXPECT_FALSE(Exists(install_ + "BigTool"));
+  EXPECT_FALSE(Exists(install_ + "Notes"));
+}
+
+}  // namespace
