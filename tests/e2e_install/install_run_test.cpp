@@ -108,7 +108,10 @@ TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflin
   EXPECT_FALSE(Exists(setup_ + "download"));
   ASSERT_NO_FATAL_FAILURE(CloseWizard());
 
-  // Again, from the install folder and offline: everything from the cache.
+  // Again, from the install folder and offline: what went missing comes back
+  // from the cache.
+  for (const char* lost : {"Editor\\docs\\guide.txt", "Viewer\\bin\\view.exe", "Runtime\\vsample.dll"})
+    ASSERT_TRUE(DeleteFileA((install_ + lost).c_str())) << lost;
   ClearLogs();
   ASSERT_NO_FATAL_FAILURE(Start(install_));
   ASSERT_NO_FATAL_FAILURE(OpenSelection(kOffline));
@@ -154,7 +157,15 @@ TEST_F(InstallRun, ACurrentRuntimeFileIsLeftOutUnlessTheBoxAsksForIt) {
   ASSERT_TRUE(SetUserInternetSetting("ProxyServer", "127.0.0.1:" + std::to_string(ProxyPort())));
   RunToFinish({kEditor});
   ASSERT_FALSE(HasFatalFailure());
-  ExpectCompleteFinalPage();
+  // Three steps: the group's two files and the program.
+  std::vector<int> bar;
+  ExpectCompleteFinalPage(&bar);
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(100, bar.back());
+  for (int percent : bar) {
+    SCOPED_TRACE(percent);
+    EXPECT_TRUE(std::abs(percent - 33) <= 1 || std::abs(percent - 67) <= 1 || percent == 100);
+  }
   const std::vector<std::string> withoutRuntime = {"GET /publisher/common.zip", "GET /publisher/extra.zip",
                                                    "GET /publisher/editor.zip"};
   EXPECT_EQ(withoutRuntime, RequestedPaths());
