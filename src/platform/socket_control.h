@@ -58,3 +58,14 @@ void SocketGetData(SocketId socket, std::string* bytes);
 // Closes the connection; the state is closed when this returns, bytes not yet
 // read or sent are dropped, and no event of that connection comes any more.
 void SocketClose(SocketId socket);
+// Starts TLS on the connected socket for serverName, which is sent for SNI and
+// is the name the server's certificate must carry; the system checks the chain
+// to its trusted roots and the name. Returns at once with the state
+// connecting; while the thread pumps, the handshake runs and the state becomes
+// connected (the Connect event fires again) or error (a failed handshake, or a
+// certificate that does not verify: there is no way to accept it anyway).
+// From then on SendData, GetData and DataArrival carry the plain bytes, and
+// the server's end of the session is the Close event. False, with nothing
+// changed, unless the socket is connected with nothing received yet, for an
+// empty name, or where TLS is not available (native builds).
+bool SocketStartTls(SocketId socket, const std::string& serverName);

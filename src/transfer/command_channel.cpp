@@ -67,6 +67,16 @@ bool ConnectForHTTPRequest(TransferState& t, const std::string& host) {
   return false;
 }
 
+bool WaitForSecureChannel(TransferState& t) {
+  StartTicking(t);
+  while (StillConnecting(t)) WaitForEvents();
+  bool connected = SocketState(t.Sock) == kSocketConnected;
+  StopTicking(t);
+  if (!connected) return false;
+  WaitForCommandComplete(t);
+  return SocketState(t.Sock) == kSocketConnected;
+}
+
 CommandOutcome SendCommand(TransferState& t, const std::string& command) {
   EmptyReceiveBuffer(t);
   if (!SocketSendData(t.Sock, command)) return kCommandNotSent;

@@ -32,6 +32,12 @@ CommandOutcome SendCommand(TransferState& t, const std::string& command);
 // tick count at its end. True when CommandComplete was set.
 bool WaitForCommandComplete(TransferState& t);
 
+// After SocketStartTls on the connected socket: pumps until the handshake has
+// ended or 20 ticks pass, then consumes the Connect event as the connect does.
+// True when the socket is connected again; false, without a message, when the
+// handshake failed or ran out of time.
+bool WaitForSecureChannel(TransferState& t);
+
 // Closes the socket (its state is closed on return); no other field changes.
 void CloseConnection(TransferState& t);
 

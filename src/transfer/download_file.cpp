@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/host_parts.h"
 #include "app/setup_settings.h"
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
@@ -14,6 +15,7 @@
 #include "transfer/http_date.h"
 #include "transfer/reply_headers.h"
 #include "transfer/reply_reception.h"
+#include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
 #include "ui/progress_bar.h"
 
@@ -55,6 +57,21 @@ void StampWithServerTime(const TransferState& t) {
   SetFileModifiedTime(UrlToCachePath(t.RequestPath), ParseHttpDate(when));
 }
 
+// The connection for the run's target; for an https URL also the tunnel
+// through the proxy and the TLS session. A certificate that does not verify
+// is a failed connection like any other.
+bool OpenConnection(DownloadRun& run) {
+  TransferState& t = run.t;
+  if (!ConnectForHTTPRequest(t, run.target)) return false;
+  if (!run.secure) return true;
+  if ((!run.tunnelled || OpenProxyTunnel(t, SecureServerAddress(t.RequestHost))) &&
+      OpenSecureChannel(t, HostNamePart(t.RequestHost))) {
+    return true;
+  }
+  CloseConnection(t);
+  return false;
+}
+
 DownloadStep ConnectStep(DownloadRun& run) {
   TransferState& t = run.t;
   t.ReplyHeader.clear();
@@ -63,9 +80,11 @@ DownloadStep ConnectStep(DownloadRun& run) {
   t.RequestHost = UrlHostPart(run.currentUrl);
   t.RequestPath = UrlPathPart(run.currentUrl);
   if (LeavesCache(t)) return kSkipStep;
-  run.target = ConnectionTarget(t);
+  run.secure = UrlIsSecure(run.currentUrl);
+  run.tunnelled = run.secure && !NamedProxy(t).empty();
+  run.target = ConnectionTarget(t, run.secure);
   run.reused = false;
-  if (ConnectForHTTPRequest(t, run.target)) return kRequestStep;
+  if (OpenConnection(run)) return kRequestStep;
   // After a cancel nobody is asked; the caller notices the flag.
   return IsCanceled(t) ? kFinishStep : kUnreachableStep;
 }
@@ -84,13 +103,13 @@ DownloadStep ReadOutcome(DownloadRun& run);
 DownloadStep RequestStep(DownloadRun& run) {
   TransferState& t = run.t;
   if (LeavesCache(t)) return kSkipStep;
-  const std::string request = BuildRequest(t);
+  const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
   run.outcome = SendCommand(t, request);
   if (NeedsNewConnection(run) && !IsCanceled(t)) {
     CloseConnectionAndFile(t);
     run.reused = false;
-    if (!ConnectForHTTPRequest(t, run.target)) return IsCanceled(t) ? kFinishStep : kUnreachableStep;
+    if (!OpenConnection(run)) return IsCanceled(t) ? kFinishStep : kUnreachableStep;
     run.outcome = SendCommand(t, request);
   }
   if (run.outcome == kCommandNotSent) return IsCanceled(t) ? kFinishStep : kUnreachableStep;

@@ -19,14 +19,17 @@ DownloadStep RedirectStep(DownloadRun& run) {
   TransferState& t = run.t;
   if (IsCanceled(t)) return kFinishStep;
   const std::string location = UrlDecode(GetHeaderValue(t.ReplyHeader, "Location"));
-  // Without a target, or at the end of a long chain, the reply is an error reply.
-  if (location.empty() || run.redirects >= kMostRedirects) {
+  // Without a target, at the end of a long chain, or from https to anything
+  // else (a downgrade nobody asked for), the reply is an error reply.
+  const bool absolute = location.find("://") != std::string::npos;
+  if (location.empty() || run.redirects >= kMostRedirects ||
+      (run.secure && absolute && !UrlIsSecure(location))) {
     SetupSettings.InstallSucceeded = false;
     return kFinishStep;
   }
   ++run.redirects;
   run.currentUrl = location;
-  if (location.find("://") != std::string::npos) {
+  if (absolute) {
     CloseConnectionAndFile(t);
     return kConnectStep;
   }
@@ -38,7 +41,7 @@ DownloadStep RedirectStep(DownloadRun& run) {
   const bool open = ConnectionStaysOpen(t);
   t.ReplyHeader.clear();
   t.ExpectedLength = 0;
-  run.currentUrl = "http://" + t.RequestHost + t.RequestPath;
+  run.currentUrl = (run.secure ? "https://" : "http://") + t.RequestHost + t.RequestPath;
   if (closing || !open) {
     CloseConnectionAndFile(t);
     return kConnectStep;

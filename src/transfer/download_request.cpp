@@ -6,12 +6,14 @@
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
+#include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
 
-std::string BuildRequest(const TransferState& t) {
+std::string BuildRequest(const TransferState& t, bool secure) {
   // A proxy needs the absolute form; the box alone decides, even when no
-  // proxy address is given and the request goes straight to the server.
-  const bool proxy = IsChecked(t.UseProxy);
+  // proxy address is given and the request goes straight to the server. A
+  // proxy never sees a secure request: the tunnel carries it to the server.
+  const bool proxy = IsChecked(t.UseProxy) && !secure;
   std::string request = "GET ";
   request += UrlEncode(proxy ? "http://" + t.RequestHost + t.RequestPath : t.RequestPath);
   request += " HTTP/1.1\r\n";
@@ -30,10 +32,16 @@ std::string BuildRequest(const TransferState& t) {
   return request;
 }
 
-std::string ConnectionTarget(const TransferState& t) {
-  if (!IsChecked(t.UseProxy) || t.ProxyHost == nullptr) return t.RequestHost;
+std::string NamedProxy(const TransferState& t) {
+  if (!IsChecked(t.UseProxy) || t.ProxyHost == nullptr) return "";
   std::string host = TrimSpaces(t.ProxyHost->caption);
-  if (host.empty()) return t.RequestHost;
+  if (host.empty()) return "";
   std::string port = t.ProxyPort != nullptr ? TrimSpaces(t.ProxyPort->caption) : "";
   return port.empty() ? host : host + ":" + port;
+}
+
+std::string ConnectionTarget(const TransferState& t, bool secure) {
+  std::string proxy = NamedProxy(t);
+  if (!proxy.empty()) return proxy;
+  return secure ? SecureServerAddress(t.RequestHost) : t.RequestHost;
 }

@@ -32,6 +32,8 @@ struct DownloadRun {
   std::string currentUrl;     // the argument, then each redirect's target
   std::string programFolder;  // the running program's folder, ending with a backslash
   std::string target;         // what the open connection went to: server or proxy
+  bool secure = false;        // the current URL is https: TLS on the connection
+  bool tunnelled = false;     // secure, through a proxy: a CONNECT tunnel first
   int redirects = 0;          // redirects followed so far
   bool reused = false;        // the open connection carried a reply already
   CommandOutcome outcome = kCommandCompleted;  // how the last request's wait ended
@@ -44,11 +46,16 @@ DownloadStep UnreachableStep(DownloadRun& run);
 DownloadStep SkipStep(DownloadRun& run);
 
 // The request text for t.RequestHost and t.RequestPath, with a Range line from
-// the cache file's length when it exists (download_request.cpp).
-std::string BuildRequest(const TransferState& t);
+// the cache file's length when it exists (download_request.cpp). A secure
+// request goes to the server itself, also through a proxy's tunnel: its
+// request line is in origin form with "Connection: Keep-Alive".
+std::string BuildRequest(const TransferState& t, bool secure);
 // The proxy named on page 0 when UseProxy is checked and its address is not
-// empty ("host" or "host:port"); otherwise t.RequestHost.
-std::string ConnectionTarget(const TransferState& t);
+// empty ("host" or "host:port"), "" when none is named.
+std::string NamedProxy(const TransferState& t);
+// The named proxy, else the server: t.RequestHost, or for a secure request
+// its host with the port it names or 443.
+std::string ConnectionTarget(const TransferState& t, bool secure);
 
 // Shared helpers (download_file.cpp).
 bool IsChecked(const Control* box);

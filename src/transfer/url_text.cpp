@@ -11,7 +11,8 @@ std::string WithForwardSlashes(std::string text) {
   return text;
 }
 
-// The scheme is never examined: whatever precedes the first "://" goes.
+// Host and path parts drop whatever precedes the first "://"; only
+// UrlIsSecure looks at it.
 std::string WithoutScheme(const std::string& text) {
   std::string::size_type marker = text.find("://");
   return marker == std::string::npos ? text : text.substr(marker + 3);
@@ -84,4 +85,19 @@ std::string UrlDecode(const std::string& text) {
 
 bool IsHexPair(const std::string& text) {
   return text.size() == 2 && IsHexDigit(text[0]) && IsHexDigit(text[1]);
+}
+
+bool UrlIsSecure(const std::string& url) {
+  // The same text the host and path parts are cut from, so "https:\\host"
+  // is as secure as the host part taken from it.
+  std::string text = WithForwardSlashes(url);
+  std::string::size_type marker = text.find("://");
+  if (marker != 5) return false;
+  static const char kScheme[] = "https";
+  for (size_t i = 0; i < 5; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kScheme[i]) return false;
+  }
+  return true;
 }

@@ -168,7 +168,7 @@ TEST_F(DownloadFileTest, RequestFollowsTheProxySettingsAndTheLocalCopy) {
        "GET /a/x.zip HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
        "Host: server.test\r\nConnection: Keep-Alive\r\nRange: bytes=0-\r\n\r\n"},
       {"another scheme is plain HTTP; the path is escaped", false, "", "", -1,
-       "https://server.test/a/x y.zip?q=1", "server.test", "80",
+       "ftp://server.test/a/x y.zip?q=1", "server.test", "80",
        "GET /a/x%20y.zip?q=1 HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
        "Host: server.test\r\nConnection: Keep-Alive\r\n\r\n"},
   };
@@ -347,7 +347,7 @@ TEST_F(DownloadFileTest, RedirectsAreFollowedOnTheRightConnection) {
   const Case cases[] = {
       {"absolute: a new connection to the host it names",
        [](SocketScript& server, SocketScript& other) {
-         server.Accept().ExpectRequest().Reply(Redirect("https://other.test/b/y.zip")).StaySilent();
+         server.Accept().ExpectRequest().Reply(Redirect("http://other.test/b/y.zip")).StaySilent();
          other.Accept().ExpectRequest().Reply(Ok("moved"));
        },
        {"GET /a/x.zip HTTP/1.1"}, 1, {"GET /b/y.zip HTTP/1.1"}, "b\\y.zip"},
