@@ -6,6 +6,7 @@
 // switches fail. Every wait here is bounded.
 #pragma once
 #include <string>
+#include <vector>
 
 // True when the servers' folder is known and its ports file names both ports.
 bool TestServersRunning();
@@ -14,6 +15,24 @@ int WebServerPort();
 int ProxyPort();
 // "http://127.0.0.1:PORT" + path; path begins with "/".
 std::string WebServerUrl(const std::string& path);
+
+// The https servers by name: "https" (a good certificate for localhost from
+// the test CA), "https-wrong-name", "https-expired", "https-untrusted". The
+// port is 0 when not running; the URL is "https://localhost:PORT" + path.
+int SecureServerPort(const std::string& name = "https");
+std::string SecureServerUrl(const std::string& path, const std::string& name = "https");
+// The test CA's certificate (DER bytes); "" when the servers are not running.
+std::string TestCaCertificate();
+// Under Wine: adds the test CA to the machine's trusted roots (true when it is
+// there now), and takes it out again. Natively false: there is no TLS.
+bool TrustTestCa();
+void DistrustTestCa();
+
+// Under Wine: from another thread, answers every message box of this process
+// with Ignore (closes one without that button) and keeps the boxes' texts
+// until the stop, which gives them. Natively nothing, and no texts.
+void StartIgnoringMessageBoxes();
+std::vector<std::string> StopIgnoringMessageBoxes();
 
 // The bytes nginx serves for a path under its root ("/files/page.txt"), read
 // from its folder; "<missing>" when there is no such file.

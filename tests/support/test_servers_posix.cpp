@@ -56,6 +56,22 @@ std::string WebServerUrl(const std::string& path) {
   return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
 }
 
+int SecureServerPort(const std::string& name) { return PortOf(name); }
+
+std::string SecureServerUrl(const std::string& path, const std::string& name) {
+  return "https://localhost:" + std::to_string(SecureServerPort(name)) + path;
+}
+
+std::string TestCaCertificate() {
+  std::string dir = Env("DAROVAD_PEERS");
+  return dir.empty() ? "" : ReadAll(dir + "/certs/ca.der");
+}
+
+bool TrustTestCa() { return false; }
+void DistrustTestCa() {}
+void StartIgnoringMessageBoxes() {}
+std::vector<std::string> StopIgnoringMessageBoxes() { return {}; }
+
 std::string ServedFile(const std::string& path) {
   std::string dir = Env("DAROVAD_PEERS");
   return dir.empty() ? "<missing>" : ReadAll(dir + "/www" + path, "<missing>");

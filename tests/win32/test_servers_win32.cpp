@@ -2,9 +2,14 @@
 #include "support/test_servers.h"
 
 #include <windows.h>
+#include <wincrypt.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,100 @@ int ProxyPort() { return PortOf("proxy"); }
 
 std::string WebServerUrl(const std::string& path) {
   return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
+}
+
+int SecureServerPort(const std::string& name) { return PortOf(name); }
+
+std::string SecureServerUrl(const std::string& path, const std::string& name) {
+  return "https://localhost:" + std::to_string(SecureServerPort(name)) + path;
+}
+
+std::string TestCaCertificate() {
+  std::string folder = Folder();
+  return folder.empty() ? "" : ReadAll(folder + "\\certs\\ca.der");
+}
+
+namespace {
+
+PCCERT_CONTEXT trustedCa = nullptr;
+
+// A visible dialog of this process, 0 when none is open.
+HWND FindOwnBox() {
+  for (HWND box = FindWindowExA(0, 0, "#32770", nullptr); box != 0;
+       box = FindWindowExA(0, box, "#32770", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(box, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(box)) return box;
+  }
+  return 0;
+}
+
+struct BoxIgnorer {
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::vector<std::string> texts;
+  std::thread thread;
+
+  void Watch() {
+    while (!done) {
+      HWND box = FindOwnBox();
+      if (box == 0) {
+        Sleep(10);
+        continue;
+      }
+      char text[2048] = "";
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the message's static control
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        texts.push_back(text);
+      }
+      HWND ignore = GetDlgItem(box, IDIGNORE);
+      if (ignore != 0) {
+        SendMessageA(ignore, BM_CLICK, 0, 0);
+      } else {
+        PostMessageA(box, WM_CLOSE, 0, 0);
+      }
+      for (int i = 0; IsWindow(box) && i < 500; ++i) Sleep(10);
+    }
+  }
+};
+
+BoxIgnorer* ignorer = nullptr;
+
+}  // namespace
+
+bool TrustTestCa() {
+  if (trustedCa != nullptr) return true;
+  std::string der = TestCaCertificate();
+  if (der.empty()) return false;
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+  if (store == 0) return false;
+  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
+                                   &trustedCa);
+  CertCloseStore(store, 0);
+  return trustedCa != nullptr;
+}
+
+void DistrustTestCa() {
+  if (trustedCa != nullptr) CertDeleteCertificateFromStore(trustedCa);  // frees the context too
+  trustedCa = nullptr;
+}
+
+void StartIgnoringMessageBoxes() {
+  if (ignorer != nullptr) return;
+  ignorer = new BoxIgnorer;
+  ignorer->thread = std::thread([] { ignorer->Watch(); });
+}
+
+std::vector<std::string> StopIgnoringMessageBoxes() {
+  if (ignorer == nullptr) return {};
+  ignorer->done = true;
+  ignorer->thread.join();
+  std::vector<std::string> texts = ignorer->texts;
+  delete ignorer;
+  ignorer = nullptr;
+  return texts;
 }
 
 std::string ServedFile(const std::string& path) {
