@@ -1,0 +1,97 @@
+// https_download_bench.cpp: one file fetched by DownloadFile over https (TLS by the system), timed for tools/bench-https beside curl.
+//
+// https_download_bench URL FOLDER CA: CA is a DER certificate file (Windows
+// form) that is added to the machine's trusted roots for the run and taken out
+// again; FOLDER (Windows form, ending with "\") is the install folder, an old
+// copy of the file there is deleted first. Prints one line, separated by tabs:
+// "download", platform, bytes of the file, seconds, the local path. Exit status
+// 1 when no file came (natively always: there is no TLS).
+#ifdef _WIN32
+#include <windows.h>
+#include <wincrypt.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "transfer/url_text.h"
+
+namespace {
+
+#ifdef _WIN32
+const char kPlatform[] = "win32 (Wine)";
+
+// The root stays trusted while the returned context lives in the store.
+const void* TrustRoot(const std::string& path) {
+  std::string der;
+  if (!ReadWholeFile(path, &der) || der.empty()) return nullptr;
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+  if (store == 0) return nullptr;
+  PCCERT_CONTEXT added = nullptr;
+  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added);
+  CertCloseStore(store, 0);
+  return added;
+}
+
+void ForgetRoot(const void* root) {
+  if (root != nullptr) CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(root));
+}
+#else
+const char kPlatform[] = "native";
+const void* TrustRoot(const std::string&) { return nullptr; }
+void ForgetRoot(const void*) {}
+#endif
+
+long long LengthOf(const std::string& path) {
+  FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+  return file.IsOpen() ? static_cast<long long>(FileLengthOf(file.get())) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: https_download_bench URL FOLDER\\ CA.der\n");
+    return 2;
+  }
+  const std::string url = argv[1];
+  std::string folder = argv[2];
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  EnsureFolder(folder);
+  const void* root = TrustRoot(argv[3]);
+
+  SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
+  SetupMain window;
+  window.Show();
+  window.InstallPath->SetCaption(folder);
+  window.UseProxy->SetValue(0);
+  window.OfflineInstall->SetValue(0);
+  window.DownloadOnly->SetValue(1);
+  window.Transfer.TargetFile = UrlPathPart(url);
+
+  std::string cached = folder + "download" + UrlPathPart(url);
+  for (char& c : cached)
+    if (c == '/') c = '\\';
+  DeleteOneFile(cached);
+
+  long long bytes = -1;
+  double seconds = 0;
+  std::string path;
+  // Natively the connection fails and the wizard would ask the user.
+  if (root != nullptr) {
+    auto start = std::chrono::steady_clock::now();
+    path = window.DownloadFile(url);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bytes = path.empty() ? -1 : LengthOf(path);
+  }
+  std::printf("download\t%s\t%lld\t%.6f\t%s\n", kPlatform, bytes, seconds, path.c_str());
+  window.Hide();
+  ForgetRoot(root);
+  return bytes > 0 ? 0 : 1;
+}
