@@ -54,9 +54,11 @@ int64_t WholePercent(int64_t done, int64_t total) {
 }
 
 void UpdateProgress(TransferState& state) {
-  if (state.ExpectedLength > 0 && state.FileBar != nullptr) {
-    state.FileBar->SetValue(static_cast<double>(WholePercent(state.Body.WriteOffset, state.ExpectedLength)));
-  }
+  if (state.ExpectedLength <= 0 || state.FileBar == nullptr) return;
+  // Setting Value repaints the bar; a piece of a large file mostly leaves the
+  // whole percent where it was, and the repaint would show nothing new.
+  double percent = static_cast<double>(WholePercent(state.Body.WriteOffset, state.ExpectedLength));
+  if (state.FileBar->Value() != percent) state.FileBar->SetValue(percent);
 }
 
 void WriteAll(FileHandle file, int64_t offset, const char* data, size_t size) {
