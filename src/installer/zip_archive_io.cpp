@@ -2,16 +2,27 @@
 #include "installer/zip_archive_io.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/file_system.h"
 
 namespace {
+
+// minizip reads its headers a byte at a time and entry data in 16 KiB
+// pieces; serving those from one window of the file turns some two hundred
+// platform reads per entry (each a system call, under Wine a trip to its
+// server) into a few.
+const int32_t kWindowSize = 256 * 1024;
 
 struct ArchiveStream {
   FileHandle file;
   int64_t position;
   int64_t length;
   bool failed;
+  std::vector<char> window;  // the file's bytes from windowStart on
+  int64_t windowStart;
+  int64_t windowLength;
 };
 
 voidpf OpenStream(voidpf, const void* filename, int mode) {
@@ -23,7 +34,7 @@ voidpf OpenStream(voidpf, const void* filename, int mode) {
     CloseFileHandle(file);
     return nullptr;
   }
-  return new ArchiveStream{file, 0, length, false};
+  return new ArchiveStream{file, 0, length, false, {}, 0, 0};
 }
 
 uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
@@ -32,12 +43,31 @@ uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
   char* out = static_cast<char*>(buffer);
   while (done < size) {
     uLong want = size - done;
-    if (want > 0x40000000u) want = 0x40000000u;
-    int32_t got = ReadFileAt(s->file, s->position, out + done, static_cast<int32_t>(want));
+    if (s->position >= s->windowStart && s->position < s->windowStart + s->windowLength) {
+      int64_t held = s->windowStart + s->windowLength - s->position;
+      uLong n = held < static_cast<int64_t>(want) ? static_cast<uLong>(held) : want;
+      std::memcpy(out + done, s->window.data() + (s->position - s->windowStart), n);
+      s->position += n;
+      done += n;
+      continue;
+    }
+    int32_t got;
+    if (want >= static_cast<uLong>(kWindowSize)) {
+      // Large reads go straight into the caller's buffer.
+      if (want > 0x40000000u) want = 0x40000000u;
+      got = ReadFileAt(s->file, s->position, out + done, static_cast<int32_t>(want));
+      if (got > 0) {
+        s->position += got;
+        done += static_cast<uLong>(got);
+      }
+    } else {
+      s->window.resize(kWindowSize);
+      got = ReadFileAt(s->file, s->position, s->window.data(), kWindowSize);
+      s->windowStart = s->position;
+      s->windowLength = got > 0 ? got : 0;
+    }
     if (got < 0) s->failed = true;
     if (got <= 0) break;
-    s->position += got;
-    done += static_cast<uLong>(got);
   }
   return done;
 }

@@ -19,7 +19,7 @@ std::string FreeTemporaryPath(const std::string& outputPath) {
   std::string folder = DirectoryPart(outputPath);
   for (int n = 0; n < 1000; ++n) {
     std::string path = folder + "~dz" + std::to_string(n) + ".tmp";
-    if (!FileExists(path) && !FolderExists(path)) return path;
+    if (ReadPathAttributes(path) == kInvalidAttributes) return path;
   }
   return "";
 }
@@ -34,7 +34,10 @@ bool MoveIntoPlace(const std::string& from, const std::string& to) {
 enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };
 
 PieceOutcome InflateInto(unzFile archive, FileHandle file, uint64_t* total) {
-  std::vector<char> piece(kZipPieceSize);
+  // One piece for the whole run (everything runs on the one UI thread): a
+  // fresh block per entry is mapped and faulted in anew, which costs more
+  // than writing a small entry.
+  static std::vector<char> piece(kZipPieceSize);
   *total = 0;
   for (;;) {
     int got = unzReadCurrentFile(archive, piece.data(), kZipPieceSize);
