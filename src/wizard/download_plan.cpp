@@ -59,7 +59,7 @@ std::string BeforeBar(const std::string& text) { return text.substr(0, text.find
 
 // One runtime file entry as the catalogue gives it, before its URL is split.
 struct RuntimeEntry {
-  std::string value;  // Host followed by the entry's value: the URL, then "|" and the specification
+  std::string value;  // Host followed by the entry's value: the URL, then "|" and the install specification
   std::string localName;
   std::string dllName;
   std::string setValue;
@@ -105,14 +105,14 @@ class PlanDrawing {
   void Consider(const RuntimeEntry& entry) {
     std::string::size_type bar = entry.value.find('|');
     std::string url = entry.value.substr(0, bar);
-    std::string spec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : entry.value.substr(bar + 1);
+    std::string installSpec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : entry.value.substr(bar + 1);
     std::string key = LowerCase(UrlHostPart(url)) + UrlPathPart(url);
     if (planned_.count(key) != 0) return;
-    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, spec)) return;
+    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, installSpec)) return;
     planned_.insert(key);
     plan_.Url.push_back(url);
     plan_.LocalName.push_back(entry.localName);
-    plan_.InstallSpec.push_back(spec);
+    plan_.InstallSpec.push_back(installSpec);
     plan_.SetValue.push_back(entry.setValue);
   }
 

@@ -16,14 +16,14 @@ namespace {
 
 // One plan entry as four texts, for comparing whole plans.
 struct Entry {
-  string url, localName, spec, setValue;
+  string url, localName, installSpec, setValue;
   bool operator==(const Entry& o) const {
-    return url == o.url && localName == o.localName && spec == o.spec && setValue == o.setValue;
+    return url == o.url && localName == o.localName && installSpec == o.installSpec && setValue == o.setValue;
   }
 };
 
 std::ostream& operator<<(std::ostream& out, const Entry& e) {
-  return out << "{" << e.url << ", " << e.localName << ", " << e.spec << ", " << e.setValue << "}";
+  return out << "{" << e.url << ", " << e.localName << ", " << e.installSpec << ", " << e.setValue << "}";
 }
 
 vector<Entry> Entries(const DownloadPlan& plan) {
@@ -63,7 +63,7 @@ TEST(DownloadPlanTest, GroupsAndSingleEntriesInOrderWithTheFirstEntryForAUrlWinn
       {"http://pub.test/rt/single.zip", "local/single.zip", "$(WinSysPath)|yes||yes", "HKEY_CURRENT_USER\\X\\Y|1"},
       {"http://pub.test/rt/common.zip", "/rt/common.zip", "$(AppPath)", "first"},
       {"http://pub.test/rt/shared.zip", "/mine.zip", "$(AppPath)sub", ""},
-      // "x|" has an empty specification.
+      // "x|" has an empty install specification.
       {"http://pub.test/rt/viewer.zip", "/rt/viewer.zip", "", ""},
   };
   EXPECT_EQ(expected, PlanOf(catalogue, {0, 1}));
@@ -95,7 +95,7 @@ TEST(DownloadPlanTest, TheHostComparesWithoutLetterCaseThePathWithIt) {
 }
 
 TEST(DownloadPlanTest, TheVersionCheckLeavesOutCurrentFilesUnlessSwitchedOff) {
-  // A component standing in its folder, with a specification too short for a date and
+  // A component standing in its folder, with an install specification too short for a date and
   // version test, is current; a missing one or one without DllName is always fetched.
   string folder = FreshTestFolder();
   FileOwner(OpenFileHandle(folder + "comp.dll", kCreateTruncated, kShareReadWrite));
@@ -122,7 +122,7 @@ TEST(DownloadPlanTest, TheVersionCheckLeavesOutCurrentFilesUnlessSwitchedOff) {
     for (const Entry& e : plan) urls.push_back(e.url.substr(string("http://pub.test").size()));
     EXPECT_EQ(c.urls, urls);
     for (const Entry& e : plan)
-      if (e.url == "http://pub.test/rt/current.zip") EXPECT_EQ(c.currentSpec, e.spec);
+      if (e.url == "http://pub.test/rt/current.zip") EXPECT_EQ(c.currentSpec, e.installSpec);
   }
 }
 

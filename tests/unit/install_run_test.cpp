@@ -323,7 +323,7 @@ TEST_F(InstallRunTest, TheSetupProgramIsCopiedUnderItsRightName) {
 }
 
 TEST_F(InstallRunTest, ACurrentRuntimeFileIsLeftOutOfTheTotalUnlessTheVersionCheckIsOff) {
-  // comp.dll stands in rt1 already; a one-field specification makes it current.
+  // comp.dll stands in rt1 already; a one-field install specification makes it current.
   Put(install_ + "rt1\\comp.dll", "MZ older");
   const string catalogue =
       "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Editor\r\n"
