@@ -10,20 +10,43 @@
 namespace {
 
 // minizip reads its headers a byte at a time and entry data in 16 KiB
-// pieces; serving those from one window of the file turns some two hundred
+// pieces; serving those from windows of the file turns some two hundred
 // platform reads per entry (each a system call, under Wine a trip to its
-// server) into a few.
+// server) into a few. There are two, because the walk goes back and forth
+// between the central directory and the entries' data, each read in order.
 const int32_t kWindowSize = 256 * 1024;
 
-struct ArchiveStream {
-  FileHandle file;
-  int64_t position;
-  int64_t length;
-  bool failed;
-  std::vector<char> window;  // the file's bytes from windowStart on
-  int64_t windowStart;
-  int64_t windowLength;
+struct Window {
+  std::vector<char> bytes;  // the file's bytes from start on
+  int64_t start = 0;
+  int64_t length = 0;
+  uint64_t used = 0;  // when it last served a read
 };
+
+struct ArchiveStream {
+  FileHandle file = kNoFile;
+  int64_t position = 0;
+  int64_t length = 0;
+  bool failed = false;
+  Window windows[2];
+  uint64_t reads = 0;
+};
+
+Window* WindowHolding(ArchiveStream* s, int64_t position) {
+  for (Window& w : s->windows) {
+    if (position >= w.start && position < w.start + w.length) return &w;
+  }
+  return nullptr;
+}
+
+// The window a read just ran off the end of, so that each sequence keeps its
+// own; else the one that served a read longest ago.
+Window& WindowToRefill(ArchiveStream* s) {
+  for (Window& w : s->windows) {
+    if (w.length > 0 && w.start + w.length == s->position) return w;
+  }
+  return s->windows[0].used <= s->windows[1].used ? s->windows[0] : s->windows[1];
+}
 
 voidpf OpenStream(voidpf, const void* filename, int mode) {
   if (filename == nullptr || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
@@ -34,7 +57,10 @@ voidpf OpenStream(voidpf, const void* filename, int mode) {
     CloseFileHandle(file);
     return nullptr;
   }
-  return new ArchiveStream{file, 0, length, false, {}, 0, 0};
+  ArchiveStream* stream = new ArchiveStream;
+  stream->file = file;
+  stream->length = length;
+  return stream;
 }
 
 uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
@@ -43,10 +69,11 @@ uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
   char* out = static_cast<char*>(buffer);
   while (done < size) {
     uLong want = size - done;
-    if (s->position >= s->windowStart && s->position < s->windowStart + s->windowLength) {
-      int64_t held = s->windowStart + s->windowLength - s->position;
+    if (Window* w = WindowHolding(s, s->position)) {
+      int64_t held = w->start + w->length - s->position;
       uLong n = held < static_cast<int64_t>(want) ? static_cast<uLong>(held) : want;
-      std::memcpy(out + done, s->window.data() + (s->position - s->windowStart), n);
+      std::memcpy(out + done, w->bytes.data() + (s->position - w->start), n);
+      w->used = ++s->reads;
       s->position += n;
       done += n;
       continue;
@@ -61,10 +88,12 @@ uLong ReadStream(voidpf, voidpf stream, void* buffer, uLong size) {
         done += static_cast<uLong>(got);
       }
     } else {
-      s->window.resize(kWindowSize);
-      got = ReadFileAt(s->file, s->position, s->window.data(), kWindowSize);
-      s->windowStart = s->position;
-      s->windowLength = got > 0 ? got : 0;
+      Window& w = WindowToRefill(s);
+      w.bytes.resize(kWindowSize);
+      got = ReadFileAt(s->file, s->position, w.bytes.data(), kWindowSize);
+      w.start = s->position;
+      w.length = got > 0 ? got : 0;
+      w.used = ++s->reads;
     }
     if (got < 0) s->failed = true;
     if (got <= 0) break;

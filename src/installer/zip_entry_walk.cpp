@@ -50,11 +50,18 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
   ArchiveOwner archive(OpenZipArchive(archivePath));
   if (archive.get() == nullptr) return false;
   if (unzGoToFirstFile(archive.get()) != UNZ_OK) return false;
+  // The entries of one folder mostly come one after another; once made sure
+  // of, the folder is not looked up again for each of them.
+  std::string ensured;
   for (bool first = true;; first = false) {
     ZipEntry entry;
     if (!ReadCurrentEntry(archive.get(), destination, &entry)) return !first;
     if (IsSafeEntryName(entry.name)) {
-      EnsureFolder(destination + DirectoryPart(entry.name));
+      std::string folder = destination + DirectoryPart(entry.name);
+      if (folder != ensured) {
+        EnsureFolder(folder);
+        ensured = folder;
+      }
       if (visit) visit(archive.get(), entry, destination);
     }
     if (firstEntryOnly || unzGoToNextFile(archive.get()) != UNZ_OK) return true;

@@ -84,13 +84,17 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
     if (outcome != kWriteFailed) ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
     return false;
   }
-  if (!RemoveOldFile(outputPath, noPrompt)) {
-    DeleteOneFile(temporary);
-    return false;
-  }
-  if (!MoveIntoPlace(temporary, outputPath)) {
-    SetupSettings.InstallSucceeded = false;
-    return false;
+  // Most outputs are new, and the move refuses a file that stands there: only
+  // then is the old one removed, with its prompt, and the move made again.
+  if (!MoveOneFile(temporary, outputPath)) {
+    if (!RemoveOldFile(outputPath, noPrompt)) {
+      DeleteOneFile(temporary);
+      return false;
+    }
+    if (!MoveIntoPlace(temporary, outputPath)) {
+      SetupSettings.InstallSucceeded = false;
+      return false;
+    }
   }
   DateTime date = ZipEntryDate(info.tmu_date);
   if (date != 0) SetFileModifiedTimeLocal(outputPath, date);
