@@ -15,7 +15,7 @@ if(TARGET DARovad AND TARGET version_sample)
                  tests/e2e/robot_windows.cpp tests/win32/test_servers_win32.cpp)
   target_include_directories(e2e_install_tests PRIVATE tests src)
   target_compile_options(e2e_install_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(e2e_install_tests gmock gtest_main user32 gdi32 advapi32 version shell32 shlwapi ole32 uuid)
+  target_link_libraries(e2e_install_tests gmock gtest_main user32 gdi32 advapi32 version shell32 shlwapi ole32 uuid crypt32)
   # Wine shows the host's root as drive Z:.
   target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_PUBLISHER="Z:${E2E_PUBLISHER_DIR}")
   # The robot starts DARovad.exe from the same folder.
