@@ -9,7 +9,7 @@ if(TARGET DARovad AND TARGET version_sample)
                      COMMENT "Making the install-run test publisher")
   add_custom_target(e2e_publisher ALL DEPENDS ${E2E_PUBLISHER_DIR}/stamp)
 
-  file(GLOB E2E_INSTALL_SOURCES CONFIGURE_DEPENDS tests/e2e_install/*.cpp)
+  file(GLOB E2E_INSTALL_SOURCES CONFIGURE_DEPENDS tests/e2e/install/*.cpp)
   add_executable(e2e_install_tests ${E2E_INSTALL_SOURCES}
                  tests/e2e/robot_input.cpp tests/e2e/robot_process.cpp tests/e2e/robot_screenshot.cpp
                  tests/e2e/robot_windows.cpp tests/win32/test_servers_win32.cpp)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e_install/install_wizard.h"
+#include "e2e/install/install_wizard.h"
 #include "support/test_servers.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // install_wizard.cpp: the install scenarios' folders, catalogue, registry and shortcut readers, and the way through the wizard's pages.
-#include "e2e_install/install_wizard.h"
+#include "e2e/install/install_wizard.h"
 
 #include <objbase.h>
 #include <objidl.h>
