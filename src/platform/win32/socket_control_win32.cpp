@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/socket_control.h"
+#include "platform/win32/tls_client_win32.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ struct Win32Socket {
   UINT message = 0;
   std::string received;
   std::string unsent;  // queued bytes the network has not taken yet
+  // A TLS session once SocketStartTls asked for one: the network's bytes
+  // wait in `sealed` (from sealedStart on) until they make whole records,
+  // `received` and `unsent` hold plain bytes and records respectively.
+  TlsClient* tls = nullptr;
+  bool handshaking = false;
+  std::string sealed;
+  size_t sealedStart = 0;
 };
 
 std::map<SocketId, Win32Socket> sockets;
@@ -70,8 +78,17 @@ void DropHandle(Win32Socket& record) {
   record.handle = INVALID_SOCKET;
 }
 
+void EndSession(Win32Socket& record) {
+  TlsClientEnd(record.tls);
+  record.tls = nullptr;
+  record.handshaking = false;
+  record.sealed.clear();
+  record.sealedStart = 0;
+}
+
 void EndConnection(Win32Socket& record) {
   DropHandle(record);
+  EndSession(record);
   record.message = 0;
   record.state = kSocketClosed;
   record.received.clear();
@@ -80,6 +97,7 @@ void EndConnection(Win32Socket& record) {
 
 void FailConnection(Win32Socket& record) {
   DropHandle(record);
+  EndSession(record);
   record.unsent.clear();
   record.state = kSocketError;
 }
@@ -162,8 +180,7 @@ bool SendQueued(Win32Socket& record) {
 
 // Reads what has come into the socket's buffer straight into the received
 // text; true when the peer's end came.
-bool ReadAvailable(Win32Socket& record, size_t limit) {
-  std::string& into = record.received;
+bool ReadAvailable(Win32Socket& record, std::string& into, size_t limit) {
   into.reserve(into.size() + (limit < kMostBytesPerRead ? limit : kMostBytesPerRead));
   size_t taken = 0;
   while (taken < limit) {
@@ -184,7 +201,7 @@ bool ReadAvailable(Win32Socket& record, size_t limit) {
 
 void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   size_t before = record.received.size();
-  bool ended = ReadAvailable(record, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  bool ended = ReadAvailable(record, record.received, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
   const UINT message = record.message;
   if (record.received.size() > before) {
     Raise(socket, kEventDataArrival);
@@ -199,6 +216,67 @@ void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   Raise(socket, kEventClose);
 }
 
+void CompactSealed(Win32Socket& record) {
+  if (record.sealedStart == 0) return;
+  record.sealed.erase(0, record.sealedStart);
+  record.sealedStart = 0;
+}
+
+// Queues what the session gives back for the server; false when the
+// connection broke on it (the state is then error).
+bool SendAnswer(Win32Socket& record, std::string& answer) {
+  if (answer.empty()) return true;
+  record.unsent += answer;
+  answer.clear();
+  return SendQueued(record);
+}
+
+// The handshake's next step; true when it ended and the socket is connected
+// (its Connect event has run, which may have changed anything).
+bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
+  std::string answer;
+  TlsProgress progress = TlsClientHandshake(record.tls, &record.sealed, &record.sealedStart, &answer);
+  if (progress == kTlsFailed) {
+    FailConnection(record);
+    return false;
+  }
+  if (!SendAnswer(record, answer)) return false;
+  CompactSealed(record);
+  if (progress == kTlsHandshaking) {
+    if (ended) FailConnection(record);  // the server gave up on the handshake
+    return false;
+  }
+  record.handshaking = false;
+  record.state = kSocketConnected;
+  Raise(socket, kEventConnect);
+  return true;
+}
+
+// The network's bytes of a TLS connection: the handshake first, then records
+// whose plain bytes become the received text. A damaged record ends the
+// connection as the peer's end does.
+void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
+  bool ended = ReadAvailable(record, record.sealed, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  const UINT message = record.message;
+  if (record.handshaking && !ContinueHandshake(socket, record, ended)) return;
+  Win32Socket* still = Find(socket);
+  if (still == nullptr || still->message != message || still->tls == nullptr) return;
+  std::string answer;
+  size_t before = still->received.size();
+  TlsRead read = TlsClientDecrypt(still->tls, &still->sealed, &still->sealedStart, &still->received, &answer);
+  CompactSealed(*still);
+  if (!SendAnswer(*still, answer)) return;
+  if (still->received.size() > before) {
+    Raise(socket, kEventDataArrival);
+    still = Find(socket);
+    if (still == nullptr || still->message != message) return;
+  }
+  if (!ended && read == kTlsReadMore) return;
+  if (still->state != kSocketConnected) return;
+  still->state = kSocketClosing;
+  Raise(socket, kEventClose);
+}
+
 void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
   for (auto& entry : sockets) {
     Win32Socket& record = entry.second;
@@ -208,7 +286,8 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     const int error = WSAGETSELECTERROR(lParam);
     switch (WSAGETSELECTEVENT(lParam)) {
       case FD_CONNECT:
-        if (record.state != kSocketConnecting) return;
+        // A second one, for a connection made at once, may come while TLS is starting.
+        if (record.state != kSocketConnecting || record.tls != nullptr) return;
         if (error != 0) {
           FailConnection(record);
           return;
@@ -217,13 +296,21 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
         Raise(socket, kEventConnect);
         return;
       case FD_READ:
-        if (record.state == kSocketConnected) HandleArrival(socket, record, false);
+        if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
+          HandleSealedArrival(socket, record, false);
+        } else if (record.state == kSocketConnected) {
+          HandleArrival(socket, record, false);
+        }
         return;
       case FD_WRITE:
-        if (record.state == kSocketConnected) SendQueued(record);
+        if (record.state == kSocketConnected || record.handshaking) SendQueued(record);
         return;
       case FD_CLOSE:
-        if (record.state == kSocketConnected) HandleArrival(socket, record, true);
+        if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
+          HandleSealedArrival(socket, record, true);
+        } else if (record.state == kSocketConnected) {
+          HandleArrival(socket, record, true);
+        }
         return;
       default:
         return;
@@ -348,7 +435,12 @@ int SocketState(SocketId socket) {
 bool SocketSendData(SocketId socket, const std::string& bytes) {
   Win32Socket* record = Find(socket);
   if (record == nullptr || record->state != kSocketConnected) return false;
-  record->unsent += bytes;
+  if (record->tls == nullptr) {
+    record->unsent += bytes;
+  } else if (!TlsClientEncrypt(record->tls, bytes.data(), bytes.size(), &record->unsent)) {
+    FailConnection(*record);
+    return false;
+  }
   return SendQueued(*record);
 }
 
@@ -366,4 +458,22 @@ void SocketGetData(SocketId socket, std::string* bytes) {
 void SocketClose(SocketId socket) {
   Win32Socket* record = Find(socket);
   if (record != nullptr) EndConnection(*record);
+}
+
+bool SocketStartTls(SocketId socket, const std::string& serverName) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr || record->state != kSocketConnected || record->tls != nullptr ||
+      !record->received.empty() || serverName.empty()) {
+    return false;
+  }
+  std::string hello;
+  TlsClient* client = TlsClientBegin(serverName, &hello);
+  if (client == nullptr) return false;
+  record->tls = client;
+  record->handshaking = true;
+  // Busy until the handshake ends; the server's answer comes as FD_READ.
+  record->state = kSocketConnecting;
+  record->unsent += hello;
+  SendQueued(*record);
+  return true;
 }
