@@ -24,7 +24,9 @@ std::string SecureServerUrl(const std::string& path, const std::string& name = "
 // The test CA's certificate (DER bytes); "" when the servers are not running.
 std::string TestCaCertificate();
 // Under Wine: adds the test CA to the machine's trusted roots (true when it is
-// there now), and takes it out again. Natively false: there is no TLS.
+// there now), and takes it out again. Call it before the process checks any
+// certificate: Wine's chain engine reads the roots once. Natively false:
+// there is no TLS.
 bool TrustTestCa();
 void DistrustTestCa();
 

@@ -95,8 +95,6 @@ std::string TestCaCertificate() {
 
 namespace {
 
-PCCERT_CONTEXT trustedCa = nullptr;
-
 // A visible dialog of this process, 0 when none is open.
 HWND FindOwnBox() {
   for (HWND box = FindWindowExA(0, 0, "#32770", nullptr); box != 0;
@@ -140,24 +138,48 @@ struct BoxIgnorer {
 
 BoxIgnorer* ignorer = nullptr;
 
+// The test CA as it stands in the machine's roots; nullptr when it is not there.
+PCCERT_CONTEXT FindTestCa(HCERTSTORE store) {
+  std::string der = TestCaCertificate();
+  if (der.empty()) return nullptr;
+  PCCERT_CONTEXT wanted = CertCreateCertificateContext(
+      X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+  if (wanted == nullptr) return nullptr;
+  PCCERT_CONTEXT found =
+      CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
+  CertFreeCertificateContext(wanted);
+  return found;
+}
+
+HCERTSTORE OpenMachineRoots() {
+  return CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+}
+
 }  // namespace
 
 bool TrustTestCa() {
-  if (trustedCa != nullptr) return true;
   std::string der = TestCaCertificate();
   if (der.empty()) return false;
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+  // No context of the added root is kept: Wine writes the store out only when
+  // its last reference goes. Its chain engine reads the roots when it builds
+  // its first chain, so this must come before any certificate is checked.
+  HCERTSTORE store = OpenMachineRoots();
   if (store == 0) return false;
   CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                   &trustedCa);
+                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
+  PCCERT_CONTEXT found = FindTestCa(store);
+  bool trusted = found != nullptr;
+  if (found != nullptr) CertFreeCertificateContext(found);
   CertCloseStore(store, 0);
-  return trustedCa != nullptr;
+  return trusted;
 }
 
 void DistrustTestCa() {
-  if (trustedCa != nullptr) CertDeleteCertificateFromStore(trustedCa);  // frees the context too
-  trustedCa = nullptr;
+  HCERTSTORE store = OpenMachineRoots();
+  if (store == 0) return;
+  PCCERT_CONTEXT found = FindTestCa(store);
+  if (found != nullptr) CertDeleteCertificateFromStore(found);  // frees the context too
+  CertCloseStore(store, 0);
 }
 
 void StartIgnoringMessageBoxes() {

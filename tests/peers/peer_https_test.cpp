@@ -1,0 +1,203 @@
+// peer_https_test.cpp: DownloadFile over https under Wine against nginx with test certificates and tinyproxy's CONNECT, the test CA trusted by the prefix.
+#include <gtest/gtest.h>
+
+// Natively there is no TLS: an https address is a failed connection, which
+// the unit tests show against scripted peers.
+#ifdef _WIN32
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup_main.h"
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "platform/file_system.h"
+#include "support/test_servers.h"
+#include "support/test_world.h"
+#include "transfer/date_time.h"
+#include "transfer/file_modified_time.h"
+#include "transfer/http_date.h"
+
+using std::string;
+
+namespace {
+
+const char* const kServedTime = "Sun, 06 Nov 1994 08:49:37 GMT";
+const char* const kMissing = "<missing>";
+const char* const kCouldNotConnect = "Could not connect.  Click Retry to try downloading the file again,";
+
+uint64_t Fingerprint(const string& bytes) {
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+#define EXPECT_SAME_BYTES(expected, actual)                          \
+  do {                                                               \
+    const string expectedBytes = (expected), actualBytes = (actual); \
+    EXPECT_EQ(expectedBytes.size(), actualBytes.size());             \
+    EXPECT_EQ(Fingerprint(expectedBytes), Fingerprint(actualBytes)); \
+  } while (0)
+
+bool Contains(const string& text, const string& part) { return text.find(part) != string::npos; }
+
+// The access-log lines that name the path in their request line.
+string LogLinesFor(const string& log, const string& path) {
+  string lines;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == string::npos) end = log.size();
+    string line = log.substr(start, end - start);
+    if (line.find(" " + path + " HTTP/") != string::npos) lines += line + "\n";
+    start = end + 1;
+  }
+  return lines;
+}
+
+class PeerHttpsTest : public ::testing::Test {
+ protected:
+  // The test CA joins the machine's roots for these tests only.
+  static void SetUpTestSuite() { TrustTestCa(); }
+  static void TearDownTestSuite() { DistrustTestCa(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
+    ASSERT_NE(0, SecureServerPort());
+    ASSERT_TRUE(TrustTestCa()) << "the test CA could not be added to the machine's roots";
+    saved_ = SetupSettings;
+    SetupSettings.MachineRegistryRoot = FreshTestKey();
+    SetupSettings.UserAgentLine = "User-Agent: DARovad/1.2.0\r\n";
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    NewInstallFolder();
+    w_->UseProxy->SetValue(0);
+    w_->OfflineInstall->SetValue(0);
+    SetupSettings.InstallSucceeded = true;
+    // A box nobody expects is answered too, so that it fails the test instead of hanging it.
+    StartIgnoringMessageBoxes();
+  }
+  void TearDown() override {
+    std::vector<string> boxes = StopIgnoringMessageBoxes();
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    w_.reset();
+    SetupSettings = saved_;
+  }
+
+  void NewInstallFolder() {
+    install_ = FreshTestFolder();
+    w_->InstallPath->SetCaption(install_);
+  }
+  string Download(const string& url, const string& target) {
+    w_->Transfer.TargetFile = target;
+    return w_->DownloadFile(url);
+  }
+  string Cache(const string& path) const {
+    string relative = path.substr(1);
+    for (char& c : relative)
+      if (c == '/') c = '\\';
+    return install_ + "download\\" + relative;
+  }
+  static string Contents(const string& path) {
+    string contents;
+    return ReadWholeFile(path, &contents) ? contents : kMissing;
+  }
+  static void Put(const string& path, const string& contents) {
+    EnsureFolder(DirectoryPart(path));
+    FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
+  }
+  static bool StampedWith(const string& path, const char* httpDate) {
+    return SameSecond(ParseHttpDate(httpDate), GetFileModifiedTime(path));
+  }
+
+  SetupSettingsRecord saved_;
+  std::unique_ptr<SetupMain> w_;
+  string install_;
+};
+
+TEST_F(PeerHttpsTest, CatalogueAndProgramArriveOverTlsStamped) {
+  const char* const paths[] = {"/files/page.txt", "/files/data.bin"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    string before = WebServerLog();
+    EXPECT_EQ(Cache(path), Download(SecureServerUrl(path), path));
+    EXPECT_SAME_BYTES(ServedFile(path), Contents(Cache(path)));
+    EXPECT_TRUE(StampedWith(Cache(path), kServedTime));
+    EXPECT_TRUE(SetupSettings.InstallSucceeded);
+    string lines = LogLinesFor(WebServerLog().substr(before.size()), path);
+    EXPECT_TRUE(Contains(lines, "\" 200 ")) << lines;
+    EXPECT_TRUE(Contains(lines, "scheme=https")) << lines;
+  }
+}
+
+TEST_F(PeerHttpsTest, PartialFileIsResumedOverTls) {
+  const string path = "/files/data.bin";
+  Put(Cache(path), ServedFile(path).substr(0, 300000));
+  SetFileModifiedTime(Cache(path), ParseHttpDate(kServedTime));
+  string before = WebServerLog();
+  EXPECT_EQ(Cache(path), Download(SecureServerUrl(path), path));
+  EXPECT_SAME_BYTES(ServedFile(path), Contents(Cache(path)));
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  string lines = LogLinesFor(WebServerLog().substr(before.size()), path);
+  EXPECT_TRUE(Contains(lines, "\" 206 ")) << lines;
+  EXPECT_TRUE(Contains(lines, "range=\"bytes=300000-\" scheme=https")) << lines;
+}
+
+TEST_F(PeerHttpsTest, RedirectToHttpsIsFollowedAndBackToHttpIsRefused) {
+  string before = WebServerLog();
+  EXPECT_EQ(Cache("/files/data.bin"), Download(WebServerUrl("/redirect/secure"), "/files/data.bin"));
+  EXPECT_SAME_BYTES(ServedFile("/files/data.bin"), Contents(Cache("/files/data.bin")));
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  string lines = LogLinesFor(WebServerLog().substr(before.size()), "/files/data.bin");
+  EXPECT_TRUE(Contains(lines, "\" 200 1048576 via=\"-\" range=\"-\" scheme=https")) << lines;
+
+  before = WebServerLog();
+  EXPECT_EQ(Cache("/redirect/plain"), Download(SecureServerUrl("/redirect/plain"), "/files/page.txt"));
+  EXPECT_EQ(kMissing, Contents(Cache("/files/page.txt")));
+  EXPECT_FALSE(SetupSettings.InstallSucceeded);
+  string log = WebServerLog().substr(before.size());
+  EXPECT_TRUE(Contains(LogLinesFor(log, "/redirect/plain"), "\" 302 ")) << log;
+  EXPECT_EQ("", LogLinesFor(log, "/files/page.txt")) << log;
+}
+
+TEST_F(PeerHttpsTest, CertificateTheSystemRefusesIsCouldNotConnectAndNothingIsWritten) {
+  const char* const servers[] = {"https-wrong-name", "https-expired", "https-untrusted"};
+  w_->DownloadOnly->SetValue(1);  // straight to Abort, Retry, Ignore
+  for (const char* server : servers) {
+    SCOPED_TRACE(server);
+    NewInstallFolder();
+    SetupSettings.InstallSucceeded = true;
+    string before = WebServerLog();
+    EXPECT_EQ(Cache("/files/page.txt"), Download(SecureServerUrl("/files/page.txt", server), "/files/page.txt"));
+    std::vector<string> boxes = StopIgnoringMessageBoxes();
+    StartIgnoringMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(0u, boxes[0].find(kCouldNotConnect)) << boxes[0];
+    EXPECT_EQ(kMissing, Contents(Cache("/files/page.txt")));
+    EXPECT_FALSE(SetupSettings.InstallSucceeded);
+    EXPECT_EQ("", LogLinesFor(WebServerLog().substr(before.size()), "/files/page.txt"));
+  }
+}
+
+TEST_F(PeerHttpsTest, ThroughTheProxyTheTunnelCarriesTheOriginFormRequest) {
+  const string path = "/files/data.bin";
+  w_->UseProxy->SetValue(1);
+  w_->ProxyHost->SetCaption("127.0.0.1");
+  w_->ProxyPort->SetCaption(std::to_string(ProxyPort()));
+  string proxyBefore = ProxyLog(), before = WebServerLog();
+  EXPECT_EQ(Cache(path), Download(SecureServerUrl(path), path));
+  EXPECT_SAME_BYTES(ServedFile(path), Contents(Cache(path)));
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  string proxied = ProxyLog().substr(proxyBefore.size());
+  EXPECT_TRUE(Contains(proxied, "CONNECT localhost:" + std::to_string(SecureServerPort()) + " HTTP/1.1")) << proxied;
+  string lines = LogLinesFor(WebServerLog().substr(before.size()), path);
+  // Origin form, and no Via: the proxy only carried the tunnel's bytes.
+  EXPECT_TRUE(Contains(lines, "\"GET " + path + " HTTP/1.1\" 200 1048576 via=\"-\"")) << lines;
+  EXPECT_TRUE(Contains(lines, "scheme=https")) << lines;
+}
+
+}  // namespace
+#endif
