@@ -26,26 +26,47 @@ namespace {
 #ifdef _WIN32
 const char kPlatform[] = "win32 (Wine)";
 
-// The root stays trusted while the returned context lives in the store.
-const void* TrustRoot(const std::string& path) {
-  std::string der;
-  if (!ReadWholeFile(path, &der) || der.empty()) return nullptr;
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
-  if (store == 0) return nullptr;
-  PCCERT_CONTEXT added = nullptr;
-  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added);
-  CertCloseStore(store, 0);
-  return added;
+// The root as it stands in the machine's roots; nullptr when it is not there.
+PCCERT_CONTEXT FindRoot(HCERTSTORE store, const std::string& der) {
+  PCCERT_CONTEXT wanted = CertCreateCertificateContext(
+      X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+  if (wanted == nullptr) return nullptr;
+  PCCERT_CONTEXT found =
+      CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
+  CertFreeCertificateContext(wanted);
+  return found;
 }
 
-void ForgetRoot(const void* root) {
-  if (root != nullptr) CertDeleteCertificateFromStore(static_cast<PCCERT_CONTEXT>(root));
+// Added before any certificate is checked (Wine's chain engine reads the
+// roots once), and without keeping a context of it: Wine writes the store out
+// only when its last reference goes. The result is the DER text, "" when the
+// root could not be trusted.
+std::string TrustRoot(const std::string& path) {
+  std::string der;
+  if (!ReadWholeFile(path, &der) || der.empty()) return "";
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+  if (store == 0) return "";
+  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
+  PCCERT_CONTEXT found = FindRoot(store, der);
+  if (found == nullptr) der.clear();
+  if (found != nullptr) CertFreeCertificateContext(found);
+  CertCloseStore(store, 0);
+  return der;
+}
+
+void ForgetRoot(const std::string& der) {
+  if (der.empty()) return;
+  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
+  if (store == 0) return;
+  PCCERT_CONTEXT found = FindRoot(store, der);
+  if (found != nullptr) CertDeleteCertificateFromStore(found);
+  CertCloseStore(store, 0);
 }
 #else
 const char kPlatform[] = "native";
-const void* TrustRoot(const std::string&) { return nullptr; }
-void ForgetRoot(const void*) {}
+std::string TrustRoot(const std::string&) { return ""; }
+void ForgetRoot(const std::string&) {}
 #endif
 
 long long LengthOf(const std::string& path) {
@@ -64,7 +85,7 @@ int main(int argc, char** argv) {
   std::string folder = argv[2];
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   EnsureFolder(folder);
-  const void* root = TrustRoot(argv[3]);
+  const std::string root = TrustRoot(argv[3]);
 
   SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
   SetupMain window;
@@ -84,7 +105,7 @@ int main(int argc, char** argv) {
   double seconds = 0;
   std::string path;
   // Natively the connection fails and the wizard would ask the user.
-  if (root != nullptr) {
+  if (!root.empty()) {
     auto start = std::chrono::steady_clock::now();
     path = window.DownloadFile(url);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
