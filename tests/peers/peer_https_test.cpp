@@ -146,7 +146,7 @@ TEST_F(PeerHttpsTest, PartialFileIsResumedOverTls) {
   EXPECT_TRUE(Contains(lines, "range=\"bytes=300000-\" scheme=https")) << lines;
 }
 
-TEST_F(PeerHttpsTest, RedirectToHttpsIsFollowedAndBackToHttpIsRefused) {
+TEST_F(PeerHttpsTest, RedirectsToHttpsAreFollowedAndBackToHttpIsRefused) {
   string before = WebServerLog();
   EXPECT_EQ(Cache("/files/data.bin"), Download(WebServerUrl("/redirect/secure"), "/files/data.bin"));
   EXPECT_SAME_BYTES(ServedFile("/files/data.bin"), Contents(Cache("/files/data.bin")));
@@ -154,6 +154,16 @@ TEST_F(PeerHttpsTest, RedirectToHttpsIsFollowedAndBackToHttpIsRefused) {
   string lines = LogLinesFor(WebServerLog().substr(before.size()), "/files/data.bin");
   EXPECT_TRUE(Contains(lines, "\" 200 1048576 via=\"-\" range=\"-\" scheme=https")) << lines;
 
+  // A relative Location stays https, on the same session.
+  before = WebServerLog();
+  EXPECT_EQ(Cache("/files/page.txt"), Download(SecureServerUrl("/files/relative"), "/files/page.txt"));
+  EXPECT_EQ(ServedFile("/files/page.txt"), Contents(Cache("/files/page.txt")));
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  lines = LogLinesFor(WebServerLog().substr(before.size()), "/files/page.txt");
+  EXPECT_TRUE(Contains(lines, "\" 200 ")) << lines;
+  EXPECT_TRUE(Contains(lines, "scheme=https")) << lines;
+
+  NewInstallFolder();
   before = WebServerLog();
   EXPECT_EQ(Cache("/redirect/plain"), Download(SecureServerUrl("/redirect/plain"), "/files/page.txt"));
   EXPECT_EQ(kMissing, Contents(Cache("/files/page.txt")));
