@@ -173,15 +173,21 @@ TEST_F(PeerHttpsTest, RedirectsToHttpsAreFollowedAndBackToHttpIsRefused) {
   EXPECT_EQ("", LogLinesFor(log, "/files/page.txt")) << log;
 }
 
-TEST_F(PeerHttpsTest, CertificateTheSystemRefusesIsCouldNotConnectAndNothingIsWritten) {
-  const char* const servers[] = {"https-wrong-name", "https-expired", "https-untrusted"};
+TEST_F(PeerHttpsTest, RefusedCertificateOrNoTlsIsCouldNotConnectAndNothingIsWritten) {
+  const string urls[] = {
+      SecureServerUrl("/files/page.txt", "https-wrong-name"),
+      SecureServerUrl("/files/page.txt", "https-expired"),
+      SecureServerUrl("/files/page.txt", "https-untrusted"),
+      // A server that does not speak TLS at all.
+      "https://localhost:" + std::to_string(WebServerPort()) + "/files/page.txt",
+  };
   w_->DownloadOnly->SetValue(1);  // straight to Abort, Retry, Ignore
-  for (const char* server : servers) {
-    SCOPED_TRACE(server);
+  for (const string& url : urls) {
+    SCOPED_TRACE(url);
     NewInstallFolder();
     SetupSettings.InstallSucceeded = true;
     string before = WebServerLog();
-    EXPECT_EQ(Cache("/files/page.txt"), Download(SecureServerUrl("/files/page.txt", server), "/files/page.txt"));
+    EXPECT_EQ(Cache("/files/page.txt"), Download(url, "/files/page.txt"));
     std::vector<string> boxes = StopIgnoringMessageBoxes();
     StartIgnoringMessageBoxes();
     ASSERT_EQ(1u, boxes.size());
