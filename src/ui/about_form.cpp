@@ -44,6 +44,8 @@ frmAbout::frmAbout() : Form("frmAbout") {
 
   cmdOK = &Add(kButton, "cmdOK", nullptr, 3600, 120, 855, 375, "O&K");
   cmdOK->isDefault = true;
+  // Esc closes it too, as every Windows message box of one button does.
+  cmdOK->isCancel = true;
   cmdOK->Click = [this] { Close(); };
   BindLinks();
 }

@@ -2,7 +2,7 @@
 //
 // Shown modally by the wizard's brand button; it has no other entry. Each
 // showing is a new box, so it starts from its design (links blue, not
-// underlined). cmdOK (the default button, Enter) and the close box unload it.
+// underlined). cmdOK (the default button, Enter, and Esc) and the close box unload it.
 #pragma once
 #include "ui/form.h"
 

@@ -77,7 +77,7 @@ TEST_F(AboutBox, TheLinksOnTheWelcomePageAreWhole) {
   EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("welcome_links")));
 }
 
-TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnter) {
+TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnterOrEsc) {
   ClickBrandButton();
   HWND about = WaitForWindow(kAboutCaption, program_.processId, kTimeoutMs);
   ASSERT_TRUE(about) << "no window captioned " << kAboutCaption;
@@ -123,11 +123,11 @@ TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnter) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }, kTimeoutMs));
   EXPECT_TRUE(WaitUntil([&] { return IsEnabled(window_); }, kTimeoutMs));
 
-  // Each showing is a box of its own.
+  // Each showing is a box of its own; Esc closes it as well.
   ClickBrandButton();
   about = WaitForWindow(kAboutCaption, program_.processId, kTimeoutMs);
   ASSERT_TRUE(about);
-  PressKey(about, VK_RETURN);
+  PressKey(about, VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }, kTimeoutMs));
 }
 

@@ -66,7 +66,7 @@ TEST_F(AboutFormTest, Design) {
   EXPECT_EQ(375, about.cmdOK->height);
   EXPECT_EQ("O&K", about.cmdOK->caption);
   EXPECT_EQ(about.cmdOK, about.DefaultButton());
-  EXPECT_EQ(nullptr, about.CancelButton());
+  EXPECT_EQ(about.cmdOK, about.CancelButton());  // Esc closes it too
 
   struct Link {
     Control* label;
