@@ -55,6 +55,10 @@ bool SocketSendData(SocketId socket, const std::string& bytes);
 // DataArrival follows bytes that came, and bytes a handler leaves unread stay
 // for a later call.
 void SocketGetData(SocketId socket, std::string* bytes);
+// Hands back a string that SocketGetData filled, once its bytes are used: the
+// socket receives into its memory next instead of allocating and clearing a
+// new one. *bytes is left empty; an unknown socket only empties it.
+void SocketReturnBuffer(SocketId socket, std::string* bytes);
 // Closes the connection; the state is closed when this returns, bytes not yet
 // read or sent are dropped, and no event of that connection comes any more.
 void SocketClose(SocketId socket);

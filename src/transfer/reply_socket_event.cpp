@@ -12,4 +12,7 @@ void SockDataArrival(TransferState& state) {
   std::string bytes;
   SocketGetData(state.Sock, &bytes);
   TakeReplyData(state, bytes);
+  // The body's bytes are written by now; the socket reads the next ones into
+  // the same memory.
+  SocketReturnBuffer(state.Sock, &bytes);
 }

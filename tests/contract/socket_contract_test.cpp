@@ -155,9 +155,12 @@ TEST(SocketContract, UnusableArgumentsFailAtOnce) {
     std::string bytes = "kept";
     SocketGetData(unknown, &bytes);
     EXPECT_EQ(bytes, "kept");
+    SocketReturnBuffer(unknown, &bytes);
+    EXPECT_EQ(bytes, "");
     SocketClose(unknown);
   }
   SocketGetData(socket.id, nullptr);
+  SocketReturnBuffer(socket.id, nullptr);
   PumpPendingEvents();
   EXPECT_TRUE(socket.log.empty());
 }
@@ -205,6 +208,44 @@ TEST(SocketContract, LargeTransfersGoBothWaysWhileThePumpRuns) {
   };
   ASSERT_TRUE(PumpUntil(done, 20000));
   EXPECT_TRUE(socket.received == big);
+}
+
+// The reader hands each piece's string back, as the engine does: the next
+// bytes go into its memory, and none of what it held before shows again.
+TEST(SocketContract, HandedBackBuffersCarryOnlyNewBytes) {
+  TestListener listener;
+  SocketId id = 0;
+  std::string got;
+  SocketEvents events;
+  events.DataArrival = [&] {
+    std::string bytes;
+    SocketGetData(id, &bytes);
+    got += bytes;
+    SocketReturnBuffer(id, &bytes);
+    EXPECT_TRUE(bytes.empty());
+  };
+  id = SocketCreate(events);
+  ASSERT_TRUE(SocketConnect(id, kLoopback, std::to_string(listener.Port())));
+  ASSERT_TRUE(listener.Accept());
+  ASSERT_TRUE(PumpUntil([&] { return SocketState(id) == kSocketConnected; }));
+
+  std::string large(700 * 1024, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  // Large first so that later, shorter pieces land in a buffer full of old bytes.
+  const std::string pieces[] = {large, "bc", std::string(70000, 'd'), "e", large};
+  std::string expected;
+  for (const std::string& piece : pieces) {
+    SCOPED_TRACE(piece.size());
+    expected += piece;
+    size_t sent = 0;
+    auto done = [&] {
+      if (sent < piece.size()) sent += listener.Send(piece.substr(sent, 256 * 1024), 0);
+      return got.size() >= expected.size();
+    };
+    ASSERT_TRUE(PumpUntil(done, 20000));
+    EXPECT_TRUE(got == expected);
+  }
+  SocketDestroy(id);
 }
 
 }  // namespace

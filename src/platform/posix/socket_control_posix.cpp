@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -26,6 +27,9 @@ struct PosixSocket {
   int localPort = 0;
   unsigned generation = 0;
   std::string received;
+  // A string handed back by SocketReturnBuffer, its bytes stale: the next
+  // read goes into it, so its memory is neither allocated nor cleared again.
+  std::string spare;
   std::string unsent;  // queued bytes the network has not taken yet
   int fd = -1;
   bool atEnd = false;  // the peer's end came: nothing more to read
@@ -47,6 +51,10 @@ unsigned long long nextSequence = 0;
 
 // Enough per readiness that a fast peer cannot keep the thread reading for ever.
 const size_t kMostBytesPerRead = 4 * 1024 * 1024;
+// One recv's most, read straight into the received text.
+const size_t kReadPiece = 1024 * 1024;
+// A handed-back string larger than this is let go rather than kept.
+const size_t kMostSpare = 2 * kMostBytesPerRead;
 
 PosixSocket* Find(SocketId socket) {
   auto found = sockets.find(socket);
@@ -193,12 +201,17 @@ void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
   if ((ready & POLLOUT) != 0 && !SendQueued(record)) return;
   if ((ready & (POLLIN | POLLHUP | POLLERR)) == 0) return;
   size_t before = record.received.size();
+  if (before == 0 && record.received.capacity() < record.spare.capacity()) record.received.swap(record.spare);
+  // Bytes beyond `at` are stale (a handed-back string's): recv overwrites
+  // them, and the string is cleared only where it must grow.
+  size_t at = before;
   bool ended = false;
-  char chunk[65536];
-  while (record.received.size() - before < kMostBytesPerRead) {
-    ssize_t got = recv(record.fd, chunk, sizeof chunk, MSG_DONTWAIT);
+  while (at - before < kMostBytesPerRead) {
+    size_t want = std::min(kReadPiece, kMostBytesPerRead - (at - before));
+    if (record.received.size() < at + want) record.received.resize(at + want);
+    ssize_t got = recv(record.fd, &record.received[at], want, MSG_DONTWAIT);
     if (got > 0) {
-      record.received.append(chunk, static_cast<size_t>(got));
+      at += static_cast<size_t>(got);
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -207,6 +220,7 @@ void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
     ended = true;
     break;
   }
+  record.received.resize(at);
   if (ended) record.atEnd = true;
   if (record.received.size() > before) {
     Raise(socket, kEventDataArrival);
@@ -347,6 +361,15 @@ void SocketGetData(SocketId socket, std::string* bytes) {
     bytes->append(record->received);
   }
   record->received.clear();
+}
+
+void SocketReturnBuffer(SocketId socket, std::string* bytes) {
+  if (bytes == nullptr) return;
+  PosixSocket* record = Find(socket);
+  if (record != nullptr && bytes->capacity() > record->spare.capacity() && bytes->capacity() <= kMostSpare) {
+    record->spare.swap(*bytes);
+  }
+  bytes->clear();
 }
 
 void SocketClose(SocketId socket) {

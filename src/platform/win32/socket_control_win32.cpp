@@ -27,6 +27,9 @@ struct Win32Socket {
   // value to the next one.
   UINT message = 0;
   std::string received;
+  // A string handed back by SocketReturnBuffer, its bytes stale: the next
+  // read goes into it, so its memory is neither allocated nor cleared again.
+  std::string spare;
   std::string unsent;  // queued bytes the network has not taken yet
   // A TLS session once SocketStartTls asked for one: the network's bytes
   // wait in `sealed` (from sealedStart on) until they make whole records,
@@ -55,6 +58,9 @@ const size_t kMostBytesPerRead = 448 * 1024;
 // One recv's most: under Wine each recv is a round trip to its server, so few
 // large ones are what a fast download needs.
 const size_t kReadPiece = 448 * 1024;
+// A handed-back string larger than this (a close read takes all that is
+// left) is let go rather than kept for the socket's life.
+const size_t kMostSpare = 1024 * 1024;
 
 enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
 
@@ -178,30 +184,36 @@ bool SendQueued(Win32Socket& record) {
   return true;
 }
 
-// Reads what has come into the socket's buffer straight into the received
-// text; true when the peer's end came.
-bool ReadAvailable(Win32Socket& record, std::string& into, size_t limit) {
-  into.reserve(into.size() + (limit < kMostBytesPerRead ? limit : kMostBytesPerRead));
+// Reads what has come into the socket's buffer straight into `into` after
+// its first `at` bytes; what lies beyond them is stale and is overwritten, so
+// only the part the string must grow by is cleared. `into` ends at the last
+// byte read; true when the peer's end came.
+bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t limit) {
+  size_t first = limit < kMostBytesPerRead ? limit : kMostBytesPerRead;
+  if (into.capacity() < at + first) into.reserve(at + first);
   size_t taken = 0;
+  bool ended = false;
   while (taken < limit) {
     size_t want = limit - taken < kReadPiece ? limit - taken : kReadPiece;
-    size_t at = into.size();
-    into.resize(at + want);
+    if (into.size() < at + want) into.resize(at + want);
     int got = recv(record.handle, &into[at], static_cast<int>(want), 0);
-    into.resize(at + (got > 0 ? static_cast<size_t>(got) : 0));
     if (got > 0) {
+      at += static_cast<size_t>(got);
       taken += static_cast<size_t>(got);
       continue;
     }
-    if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) return false;
-    return true;  // the end, or a reset: either way the peer is gone
+    // Otherwise the end, or a reset: either way the peer is gone.
+    ended = !(got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK);
+    break;
   }
-  return false;
+  into.resize(at);
+  return ended;
 }
 
 void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   size_t before = record.received.size();
-  bool ended = ReadAvailable(record, record.received, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  if (before == 0 && record.received.capacity() < record.spare.capacity()) record.received.swap(record.spare);
+  bool ended = ReadAvailable(record, record.received, before, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
   const UINT message = record.message;
   if (record.received.size() > before) {
     Raise(socket, kEventDataArrival);
@@ -256,13 +268,17 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
 // whose plain bytes become the received text. A damaged record ends the
 // connection as the peer's end does.
 void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
-  bool ended = ReadAvailable(record, record.sealed, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  bool ended = ReadAvailable(record, record.sealed, record.sealed.size(), closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
   const UINT message = record.message;
   if (record.handshaking && !ContinueHandshake(socket, record, ended)) return;
   Win32Socket* still = Find(socket);
   if (still == nullptr || still->message != message || still->tls == nullptr) return;
   std::string answer;
   size_t before = still->received.size();
+  if (before == 0 && still->received.capacity() < still->spare.capacity()) {
+    still->received.swap(still->spare);
+    still->received.clear();  // the plain bytes are appended
+  }
   TlsRead read = TlsClientDecrypt(still->tls, &still->sealed, &still->sealedStart, &still->received, &answer);
   CompactSealed(*still);
   if (!SendAnswer(*still, answer)) return;
@@ -453,6 +469,15 @@ void SocketGetData(SocketId socket, std::string* bytes) {
     bytes->append(record->received);
   }
   record->received.clear();
+}
+
+void SocketReturnBuffer(SocketId socket, std::string* bytes) {
+  if (bytes == nullptr) return;
+  Win32Socket* record = Find(socket);
+  if (record != nullptr && bytes->capacity() > record->spare.capacity() && bytes->capacity() <= kMostSpare) {
+    record->spare.swap(*bytes);
+  }
+  bytes->clear();
 }
 
 void SocketClose(SocketId socket) {
