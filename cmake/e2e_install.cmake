@@ -24,6 +24,6 @@ if(TARGET DARovad AND TARGET version_sample)
   add_test(NAME e2e-install
            COMMAND ${CMAKE_SOURCE_DIR}/tools/test-servers run ${CMAKE_BINARY_DIR}/e2e-install-servers
                    ${CMAKE_SOURCE_DIR}/tools/xvfb-wine-run $<TARGET_FILE:e2e_install_tests>)
-  set_tests_properties(e2e-install PROPERTIES TIMEOUT 600
+  set_tests_properties(e2e-install PROPERTIES TIMEOUT 1500
                        ENVIRONMENT "DAROVAD_E2E_PREFIX=${CMAKE_BINARY_DIR}/wineprefix-e2e-install;DAROVAD_PEERS_PUBLISHER=${E2E_PUBLISHER_DIR}/www")
 endif()

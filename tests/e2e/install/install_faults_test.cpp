@@ -10,8 +10,10 @@ namespace {
 const char kCouldNotConnect[] =
     "Could not connect.  Click Retry to try downloading the file again,\r\n"
     "Ignore to skip this file, or Abort to cancel installation.";
-// A refused connection is retried for about 20 seconds before the question comes.
-const int kUnreachableTimeoutMs = 60000;
+// A refused connection is tried again from local port after local port before
+// the question comes: some 20 seconds on an idle machine, minutes on a busy one,
+// where the time-out's timer ticks come late between the refusals.
+const int kUnreachableTimeoutMs = 360000;
 const long long kBigToolPart = 512 * 1024;
 
 class InstallFaults : public InstallScenario {
