@@ -8,20 +8,35 @@
 #include "installer/zip_entry_date.h"
 #include "installer/zip_remove_old_file.h"
 #include "platform/file_system.h"
+#include "platform/file_times.h"
 #include "platform/message_box.h"
-#include "transfer/file_modified_time.h"
+#include "transfer/date_time.h"
 
 namespace {
 
-// A free name beside the output, so that moving it into place never crosses
-// volumes; "" when none is found.
-std::string FreeTemporaryPath(const std::string& outputPath) {
+// A new file under a free name beside the output, so that moving it into
+// place never crosses volumes. Creating it only where nothing stands finds the
+// name and opens it in one step; a name is looked at only when that fails, to
+// tell a taken name (try the next) from a folder that refuses files (give up).
+FileHandle CreateTemporaryBeside(const std::string& outputPath, std::string* path) {
   std::string folder = DirectoryPart(outputPath);
   for (int n = 0; n < 1000; ++n) {
-    std::string path = folder + "~dz" + std::to_string(n) + ".tmp";
-    if (ReadPathAttributes(path) == kInvalidAttributes) return path;
+    *path = folder + "~dz" + std::to_string(n) + ".tmp";
+    FileHandle file = OpenFileHandle(*path, kCreateNew, kShareNone);
+    if (file != kNoFile) return file;
+    if (ReadPathAttributes(*path) == kInvalidAttributes) break;
   }
-  return "";
+  path->clear();
+  return kNoFile;
+}
+
+// The entry's date, taken as local time, set through the open handle: the
+// move keeps it, so the output is not opened again to date it.
+void DateOpenFile(FileHandle file, const tm_unz& entryDate) {
+  DateTime date = ZipEntryDate(entryDate);
+  SystemTime local, utc;
+  if (date == 0 || !DateTimeToSystemTime(date, &local) || !LocalToUtc(local, &utc)) return;
+  WriteLastWriteUtcOf(file, utc);
 }
 
 // The copy keeps the temporary file in place until the output holds all of it.
@@ -65,8 +80,8 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   if (info.uncompressed_size < 1) return WriteEmptyFile(outputPath, noPrompt);
   if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
 
-  std::string temporary = FreeTemporaryPath(outputPath);
-  FileOwner file(temporary.empty() ? kNoFile : OpenFileHandle(temporary, kCreateTruncated, kShareNone));
+  std::string temporary;
+  FileOwner file(CreateTemporaryBeside(outputPath, &temporary));
   if (!file.IsOpen()) {
     unzCloseCurrentFile(archive);
     SetupSettings.InstallSucceeded = false;
@@ -75,9 +90,10 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   uint64_t total = 0;
   PieceOutcome outcome = InflateInto(archive, file.get(), &total);
   int closed = unzCloseCurrentFile(archive);
+  bool damaged = outcome == kReadFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
+  if (outcome == kAllRead && !damaged) DateOpenFile(file.get(), info.tmu_date);
   file.Close();
 
-  bool damaged = outcome == kReadFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
   if (outcome == kWriteFailed || damaged) {
     DeleteOneFile(temporary);
     SetupSettings.InstallSucceeded = false;
@@ -96,7 +112,5 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
       return false;
     }
   }
-  DateTime date = ZipEntryDate(info.tmu_date);
-  if (date != 0) SetFileModifiedTimeLocal(outputPath, date);
   return true;
 }

@@ -47,6 +47,7 @@ enum FileOpenMode {
   kOpenForWrite,     // existing file, read and write, contents kept
   kOpenOrCreate,     // read and write, created empty when missing, contents kept
   kCreateTruncated,  // read and write, created or emptied
+  kCreateNew,        // read and write, created; fails when anything stands at the path
 };
 // Share mode: exclusive opens fail while any other handle has the file open,
 // and while an exclusive handle is open every other open fails.

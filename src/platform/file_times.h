@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
+
 // A calendar time to the millisecond, in the layout of the platform's SYSTEMTIME.
 struct SystemTime {
   uint16_t year;
@@ -22,6 +24,10 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc);
 // last-access times stay as they were. The file is opened for writing
 // without sharing. False on failure (the caller may ignore it).
 bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc);
+// The same through a handle opened for writing, with no further open: a file
+// still being made can be dated before it is closed (writes made after this
+// may move the time again). False on failure.
+bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc);
 
 // Conversions with the machine's current time-zone bias, as the platform's
 // file-time calls make them. False when the time cannot be converted.

@@ -54,6 +54,20 @@ TEST(FileSystemContract, OpenFailures) {
   CloseFileHandle(kNoFile);  // accepted and ignored
 }
 
+TEST(FileSystemContract, CreateNewOpensOnlyWhereNothingStands) {
+  std::string folder = FreshTestFolder();
+  {
+    FileOwner made(OpenFileHandle(folder + "new.txt", kCreateNew, kShareNone));
+    ASSERT_TRUE(made.IsOpen());
+    EXPECT_TRUE(WriteFileAt(made.get(), 0, "kept", 4));
+  }
+  EXPECT_EQ(OpenFileHandle(folder + "new.txt", kCreateNew, kShareReadWrite), kNoFile) << "a file stands there";
+  EXPECT_EQ(ReadText(folder + "new.txt"), "kept");
+  ASSERT_TRUE(MakeOneFolder(folder + "sub"));
+  EXPECT_EQ(OpenFileHandle(folder + "sub", kCreateNew, kShareReadWrite), kNoFile) << "a folder stands there";
+  EXPECT_EQ(OpenFileHandle(folder + "no\\such\\new.txt", kCreateNew, kShareReadWrite), kNoFile);
+}
+
 TEST(FileSystemContract, ExclusiveOpensShutOthersOut) {
   std::string path = FreshTestFolder() + "shared.txt";
   ASSERT_TRUE(WriteText(path, "x"));

@@ -3,6 +3,7 @@
 
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
+#include "platform/file_times.h"
 #include "support/test_world.h"
 #include "transfer/file_modified_time.h"
 
@@ -94,6 +95,23 @@ TEST_F(FileTimes, AReadOnlyFileKeepsItsTime) {
   SetFileModifiedTime(path, Moment(1994, 11, 6, 8, 49, 37));
   EXPECT_EQ(DateTimeSeconds(GetFileModifiedTime(path)), DateTimeSeconds(before));
   WritePathAttributes(path, kAttrNormal);
+}
+
+TEST_F(FileTimes, AnOpenFileIsDatedThroughItsHandleAndKeepsTheDateWhenMoved) {
+  const DateTime moment = Moment(1994, 11, 6, 8, 49, 37);
+  SystemTime utc;
+  ASSERT_TRUE(DateTimeToSystemTime(moment, &utc));
+  std::string made = folder + "made.tmp";
+  {
+    FileOwner file(OpenFileHandle(made, kCreateNew, kShareNone));
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(WriteFileAt(file.get(), 0, "contents", 8));
+    EXPECT_TRUE(WriteLastWriteUtcOf(file.get(), utc));
+  }
+  EXPECT_EQ(DateTimeSeconds(GetFileModifiedTime(made)), DateTimeSeconds(moment)) << "closing keeps the date";
+  ASSERT_TRUE(MoveOneFile(made, folder + "placed.bin"));
+  EXPECT_EQ(DateTimeSeconds(GetFileModifiedTime(folder + "placed.bin")), DateTimeSeconds(moment));
+  EXPECT_FALSE(WriteLastWriteUtcOf(kNoFile, utc));
 }
 
 TEST_F(FileTimes, LocalTwinsAgreeWithTheUtcOperations) {

@@ -175,6 +175,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   bool exists = stat(host.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return kNoFile;
   if (!exists && (mode == kOpenForRead || mode == kOpenForWrite)) return kNoFile;
+  if (exists && mode == kCreateNew) return kNoFile;
   bool writing = mode != kOpenForRead;
   if (writing && ((exists && IsReadOnly(info)) || WorldWritesDenied(ParentOf(host)))) return kNoFile;
   bool exclusive;
@@ -184,6 +185,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   int flags = writing ? O_RDWR : O_RDONLY;
   if (mode == kOpenOrCreate) flags |= O_CREAT;
   if (mode == kCreateTruncated) flags |= O_CREAT | O_TRUNC;
+  if (mode == kCreateNew) flags |= O_CREAT | O_EXCL;
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return kNoFile;
   FileHandle handle = nextHandle++;
@@ -223,6 +225,11 @@ int64_t FileLengthOf(FileHandle file) {
   struct stat info;
   if (found == openFiles.end() || fstat(found->second.fd, &info) != 0) return -1;
   return info.st_size;
+}
+
+int HostDescriptorOf(FileHandle file) {
+  auto found = openFiles.find(file);
+  return found == openFiles.end() ? -1 : found->second.fd;
 }
 
 void CloseFileHandle(FileHandle file) {

@@ -95,16 +95,20 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
 
 bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc) {
   FileOwner file(OpenFileHandle(path, kOpenForWrite, kShareNone));
-  if (!file.IsOpen()) return false;
-  std::string host = HostPathOf(path);
+  return WriteLastWriteUtcOf(file.get(), utc);
+}
+
+bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc) {
+  int fd = HostDescriptorOf(file);
   int64_t seconds;
-  if (host.empty() || !ToSeconds(utc, &seconds)) return false;
+  // As on Windows, a handle opened for reading only may not set times.
+  if (fd < 0 || (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY || !ToSeconds(utc, &seconds)) return false;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
   times[1].tv_sec = static_cast<time_t>(seconds);
   times[1].tv_nsec = static_cast<long>(utc.milliseconds) * 1000000L;
-  return utimensat(AT_FDCWD, host.c_str(), times, 0) == 0;
+  return futimens(fd, times) == 0;
 }
 
 // The world's bias: UTC = local + bias minutes.

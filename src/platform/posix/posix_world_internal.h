@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 // Loads the registry store of the world at root (registry.dat there); a world
@@ -13,6 +14,8 @@ int WorldTimeZoneBias();
 
 // Forgets every open file (a new world starts with none).
 void ResetOpenFiles();
+// The host descriptor behind an open world file handle; -1 when it is not open.
+int HostDescriptorOf(intptr_t file);
 
 // The world's current directory, in Windows form ("C:\" at the start).
 const std::string& WorldCurrentDirectory();

@@ -34,6 +34,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   DWORD disposition = OPEN_EXISTING;
   if (mode == kOpenOrCreate) disposition = OPEN_ALWAYS;
   if (mode == kCreateTruncated) disposition = CREATE_ALWAYS;
+  if (mode == kCreateNew) disposition = CREATE_NEW;
   DWORD shareMode = share == kShareNone ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
   HANDLE file = CreateFileA(path.c_str(), access, shareMode, 0, disposition, FILE_ATTRIBUTE_NORMAL, 0);
   // INVALID_HANDLE_VALUE is -1, the same as kNoFile.

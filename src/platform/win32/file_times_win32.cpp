@@ -68,12 +68,17 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
 bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc) {
   HandleOwner file(OpenExclusive(path, GENERIC_WRITE));
   if (!file.IsOpen()) return false;
+  return WriteLastWriteUtcOf(reinterpret_cast<FileHandle>(file.get()), utc);
+}
+
+bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc) {
+  if (file == kNoFile) return false;
   SYSTEMTIME parts = ToWindows(utc);
   FILETIME lastWrite;
   if (!SystemTimeToFileTime(&parts, &lastWrite)) return false;
   // A zero file time leaves the creation and last-access times as they were.
   FILETIME unchanged = {0, 0};
-  return SetFileTime(file.get(), &unchanged, &unchanged, &lastWrite) != FALSE;
+  return SetFileTime(reinterpret_cast<HANDLE>(file), &unchanged, &unchanged, &lastWrite) != FALSE;
 }
 
 bool LocalToUtc(const SystemTime& local, SystemTime* utc) {
