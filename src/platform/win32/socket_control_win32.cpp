@@ -50,17 +50,16 @@ const UINT kFirstMessage = WM_APP + 0x100;
 const UINT kLastMessage = 0xBFFF;
 UINT nextMessage = kFirstMessage;
 // Enough per notification that a fast peer cannot keep the thread reading for
-// ever; Winsock posts FD_READ again for what is left. Kept below the size from
-// which Wine's heap maps every block afresh (508 KiB), so the received text's
-// memory is reused from one notification to the next instead of being
-// faulted in page by page.
-const size_t kMostBytesPerRead = 448 * 1024;
-// One recv's most: under Wine each recv is a round trip to its server, so few
-// large ones are what a fast download needs.
-const size_t kReadPiece = 448 * 1024;
+// ever; Winsock posts FD_READ again for what is left. Each notification and
+// each recv is a round trip to Wine's server, so a fast download wants few,
+// large ones; the string read into is handed back and reused, so its memory
+// is mapped once (Wine's heap maps blocks this large afresh) and not again
+// for every notification. Past 2 MiB a download got no faster under Wine.
+const size_t kMostBytesPerRead = 2 * 1024 * 1024;
+const size_t kReadPiece = kMostBytesPerRead;
 // A handed-back string larger than this (a close read takes all that is
 // left) is let go rather than kept for the socket's life.
-const size_t kMostSpare = 1024 * 1024;
+const size_t kMostSpare = 2 * kMostBytesPerRead;
 
 enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
 
