@@ -184,11 +184,38 @@ bool SendQueued(PosixSocket& record) {
   return true;
 }
 
+// A connect from a local port to the same port of a local address on which
+// nothing listens can meet itself (TCP's simultaneous open): "connected", with
+// nobody at the other end. That is no server; it counts as a refused attempt.
+bool ConnectedToItself(int fd) {
+  sockaddr_storage local, peer;
+  socklen_t localLength = sizeof local, peerLength = sizeof peer;
+  std::memset(&local, 0, sizeof local);
+  std::memset(&peer, 0, sizeof peer);
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+      getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+    return false;
+  }
+  if (local.ss_family != peer.ss_family) return false;
+  if (local.ss_family == AF_INET) {
+    const sockaddr_in* a = reinterpret_cast<const sockaddr_in*>(&local);
+    const sockaddr_in* b = reinterpret_cast<const sockaddr_in*>(&peer);
+    return a->sin_port == b->sin_port && a->sin_addr.s_addr == b->sin_addr.s_addr;
+  }
+  if (local.ss_family == AF_INET6) {
+    const sockaddr_in6* a = reinterpret_cast<const sockaddr_in6*>(&local);
+    const sockaddr_in6* b = reinterpret_cast<const sockaddr_in6*>(&peer);
+    return a->sin6_port == b->sin6_port &&
+           std::memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
+  }
+  return false;
+}
+
 void HandleConnecting(SocketId socket, PosixSocket& record) {
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(record.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-  if (error != 0) {
+  if (error != 0 || ConnectedToItself(record.fd)) {
     FailConnection(record);
     return;
   }

@@ -7,6 +7,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -165,6 +166,33 @@ bool BindLocalPort(SOCKET handle, int family, int port) {
   return bind(handle, reinterpret_cast<sockaddr*>(&local), length) == 0;
 }
 
+// A connect from a local port to the same port of a local address on which
+// nothing listens can meet itself (TCP's simultaneous open): "connected", with
+// nobody at the other end. That is no server; it counts as a refused attempt.
+bool ConnectedToItself(SOCKET handle) {
+  sockaddr_storage local, peer;
+  int localLength = sizeof local, peerLength = sizeof peer;
+  ZeroMemory(&local, sizeof local);
+  ZeroMemory(&peer, sizeof peer);
+  if (getsockname(handle, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+      getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+    return false;
+  }
+  if (local.ss_family != peer.ss_family) return false;
+  if (local.ss_family == AF_INET) {
+    const sockaddr_in* a = reinterpret_cast<const sockaddr_in*>(&local);
+    const sockaddr_in* b = reinterpret_cast<const sockaddr_in*>(&peer);
+    return a->sin_port == b->sin_port && a->sin_addr.s_addr == b->sin_addr.s_addr;
+  }
+  if (local.ss_family == AF_INET6) {
+    const sockaddr_in6* a = reinterpret_cast<const sockaddr_in6*>(&local);
+    const sockaddr_in6* b = reinterpret_cast<const sockaddr_in6*>(&peer);
+    return a->sin6_port == b->sin6_port &&
+           memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
+  }
+  return false;
+}
+
 // False when the connection broke (the state is then error).
 bool SendQueued(Win32Socket& record) {
   while (!record.unsent.empty()) {
@@ -303,7 +331,7 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
       case FD_CONNECT:
         // A second one, for a connection made at once, may come while TLS is starting.
         if (record.state != kSocketConnecting || record.tls != nullptr) return;
-        if (error != 0) {
+        if (error != 0 || ConnectedToItself(record.handle)) {
           FailConnection(record);
           return;
         }
