@@ -91,26 +91,32 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   PieceOutcome outcome = InflateInto(archive, file.get(), &total);
   int closed = unzCloseCurrentFile(archive);
   bool damaged = outcome == kReadFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
-  if (outcome == kAllRead && !damaged) DateOpenFile(file.get(), info.tmu_date);
+  bool whole = outcome == kAllRead && !damaged;
+  // Most outputs are new: the open file is dated and renamed into place
+  // through its handle, so it is not opened again by name for either.
+  bool placed = false;
+  if (whole) {
+    DateOpenFile(file.get(), info.tmu_date);
+    placed = MoveOpenFile(file.get(), outputPath);
+  }
   file.Close();
+  if (placed) return true;
 
-  if (outcome == kWriteFailed || damaged) {
+  if (!whole) {
     DeleteOneFile(temporary);
     SetupSettings.InstallSucceeded = false;
     if (outcome != kWriteFailed) ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
     return false;
   }
-  // Most outputs are new, and the move refuses a file that stands there: only
-  // then is the old one removed, with its prompt, and the move made again.
-  if (!MoveOneFile(temporary, outputPath)) {
-    if (!RemoveOldFile(outputPath, noPrompt)) {
-      DeleteOneFile(temporary);
-      return false;
-    }
-    if (!MoveIntoPlace(temporary, outputPath)) {
-      SetupSettings.InstallSucceeded = false;
-      return false;
-    }
+  // The rename refuses a file that stands there: only then is the old one
+  // removed, with its prompt, and the file moved by name.
+  if (!RemoveOldFile(outputPath, noPrompt)) {
+    DeleteOneFile(temporary);
+    return false;
+  }
+  if (!MoveIntoPlace(temporary, outputPath)) {
+    SetupSettings.InstallSucceeded = false;
+    return false;
   }
   return true;
 }

@@ -47,7 +47,8 @@ enum FileOpenMode {
   kOpenForWrite,     // existing file, read and write, contents kept
   kOpenOrCreate,     // read and write, created empty when missing, contents kept
   kCreateTruncated,  // read and write, created or emptied
-  kCreateNew,        // read and write, created; fails when anything stands at the path
+  kCreateNew,        // read and write, created; fails when anything stands at the path;
+                     // the handle may rename its file (MoveOpenFile)
 };
 // Share mode: exclusive opens fail while any other handle has the file open,
 // and while an exclusive handle is open every other open fails.
@@ -61,6 +62,11 @@ int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count)
 bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count);
 // The file's length in bytes, -1 on error.
 int64_t FileLengthOf(FileHandle file);
+// Renames the file open behind a kCreateNew handle to path, on the same
+// volume, without opening it again; the handle stays open on the file under
+// its new name. False, with the file left where it was, when something
+// stands at path or either place refuses it.
+bool MoveOpenFile(FileHandle file, const std::string& to);
 // Closes the handle; kNoFile is accepted and ignored.
 void CloseFileHandle(FileHandle file);
 

@@ -68,6 +68,24 @@ TEST(FileSystemContract, CreateNewOpensOnlyWhereNothingStands) {
   EXPECT_EQ(OpenFileHandle(folder + "no\\such\\new.txt", kCreateNew, kShareReadWrite), kNoFile);
 }
 
+TEST(FileSystemContract, ANewFileIsRenamedThroughItsOpenHandle) {
+  std::string folder = FreshTestFolder();
+  ASSERT_TRUE(WriteText(folder + "taken.txt", "old"));
+  FileOwner made(OpenFileHandle(folder + "made.tmp", kCreateNew, kShareNone));
+  ASSERT_TRUE(made.IsOpen());
+  ASSERT_TRUE(WriteFileAt(made.get(), 0, "new", 3));
+  EXPECT_FALSE(MoveOpenFile(made.get(), folder + "TAKEN.txt")) << "a file stands there, in another case";
+  EXPECT_FALSE(MoveOpenFile(made.get(), folder + "no\\such\\place.txt"));
+  EXPECT_FALSE(MoveOpenFile(kNoFile, folder + "other.txt"));
+  EXPECT_EQ(ReadText(folder + "taken.txt"), "old");
+
+  ASSERT_TRUE(MoveOpenFile(made.get(), folder + "placed.txt"));
+  EXPECT_TRUE(WriteFileAt(made.get(), 3, "er", 2)) << "the handle stays open on the renamed file";
+  made.Close();
+  EXPECT_EQ(ReadPathAttributes(folder + "made.tmp"), kInvalidAttributes);
+  EXPECT_EQ(ReadText(folder + "placed.txt"), "newer");
+}
+
 TEST(FileSystemContract, ExclusiveOpensShutOthersOut) {
   std::string path = FreshTestFolder() + "shared.txt";
   ASSERT_TRUE(WriteText(path, "x"));

@@ -21,6 +21,7 @@ struct OpenFile {
   int fd;
   std::string hostPath;
   bool exclusive;
+  bool mayRename;  // made new, so its handle has the right to rename it (Windows' delete access)
 };
 
 std::map<FileHandle, OpenFile> openFiles;
@@ -189,7 +190,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return kNoFile;
   FileHandle handle = nextHandle++;
-  openFiles[handle] = OpenFile{fd, host, share == kShareNone};
+  openFiles[handle] = OpenFile{fd, host, share == kShareNone, mode == kCreateNew};
   return handle;
 }
 
@@ -225,6 +226,24 @@ int64_t FileLengthOf(FileHandle file) {
   struct stat info;
   if (found == openFiles.end() || fstat(found->second.fd, &info) != 0) return -1;
   return info.st_size;
+}
+
+bool MoveOpenFile(FileHandle file, const std::string& to) {
+  auto found = openFiles.find(file);
+  std::string target = HostPathOf(to);
+  if (found == openFiles.end() || !found->second.mayRename || target.empty()) return false;
+  const std::string source = found->second.hostPath;
+  struct stat old;
+  if (lstat(target.c_str(), &old) == 0) return false;
+  if (WorldWritesDenied(ParentOf(source)) || WorldWritesDenied(ParentOf(target))) return false;
+  if (rename(source.c_str(), target.c_str()) != 0) return false;
+  found->second.hostPath = target;
+  auto extra = extraAttributes.find(source);
+  if (extra != extraAttributes.end()) {
+    extraAttributes[target] = extra->second;
+    extraAttributes.erase(source);
+  }
+  return true;
 }
 
 int HostDescriptorOf(FileHandle file) {

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
 uint32_t ReadPathAttributes(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes == INVALID_FILE_ATTRIBUTES ? kInvalidAttributes : attributes;
@@ -34,7 +38,12 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   DWORD disposition = OPEN_EXISTING;
   if (mode == kOpenOrCreate) disposition = OPEN_ALWAYS;
   if (mode == kCreateTruncated) disposition = CREATE_ALWAYS;
-  if (mode == kCreateNew) disposition = CREATE_NEW;
+  // Delete access lets the handle rename its file; only new files of one's
+  // own get it, since it would shut out openers that do not share deletion.
+  if (mode == kCreateNew) {
+    disposition = CREATE_NEW;
+    access |= DELETE;
+  }
   DWORD shareMode = share == kShareNone ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
   HANDLE file = CreateFileA(path.c_str(), access, shareMode, 0, disposition, FILE_ATTRIBUTE_NORMAL, 0);
   // INVALID_HANDLE_VALUE is -1, the same as kNoFile.
@@ -70,6 +79,75 @@ int64_t FileLengthOf(FileHandle file) {
   LARGE_INTEGER size;
   if (file == kNoFile || !GetFileSizeEx(reinterpret_cast<HANDLE>(file), &size)) return -1;
   return size.QuadPart;
+}
+
+namespace {
+
+// Ntdll's rename through a handle, the one the by-name move makes after
+// opening the file itself; looked up at run time, as Kernel32 offers no
+// form of it on every version the program runs on.
+struct NtName {
+  USHORT Length;
+  USHORT MaximumLength;
+  PWSTR Buffer;
+};
+struct NtIoStatus {
+  union {
+    LONG Status;
+    PVOID Pointer;
+  };
+  ULONG_PTR Information;
+};
+typedef BOOLEAN(NTAPI* DosPathToNtPathProc)(PCWSTR, NtName*, PWSTR*, PVOID);
+typedef VOID(NTAPI* FreeNtNameProc)(NtName*);
+typedef LONG(NTAPI* SetInformationFileProc)(HANDLE, NtIoStatus*, PVOID, ULONG, int);
+const int kFileRenameInformation = 10;
+
+template <typename Proc>
+Proc NtdllProc(const char* name) {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(ntdll, name))) : nullptr;
+}
+
+// The path as the file calls' ANSI forms read it.
+std::wstring WidePath(const std::string& path) {
+  UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+  int length = MultiByteToWideChar(codePage, 0, path.c_str(), -1, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  if (MultiByteToWideChar(codePage, 0, path.c_str(), -1, &wide[0], length) != length) return std::wstring();
+  wide.resize(static_cast<size_t>(length - 1));
+  return wide;
+}
+
+}  // namespace
+
+bool MoveOpenFile(FileHandle file, const std::string& to) {
+  static const DosPathToNtPathProc toNtPath = NtdllProc<DosPathToNtPathProc>("RtlDosPathNameToNtPathName_U");
+  static const FreeNtNameProc freeNtName = NtdllProc<FreeNtNameProc>("RtlFreeUnicodeString");
+  static const SetInformationFileProc setInformation = NtdllProc<SetInformationFileProc>("NtSetInformationFile");
+  if (file == kNoFile || !toNtPath || !freeNtName || !setInformation) return false;
+  std::wstring wide = WidePath(to);
+  NtName name = {};
+  if (wide.empty() || !toNtPath(wide.c_str(), &name, nullptr, nullptr)) return false;
+  // FILE_RENAME_INFORMATION, the name running on past the record's end.
+  struct RenameInformation {
+    BOOLEAN replaceIfExists;
+    HANDLE rootDirectory;
+    ULONG fileNameLength;
+    WCHAR fileName[1];
+  };
+  const size_t size = offsetof(RenameInformation, fileName) + name.Length + sizeof(WCHAR);
+  std::vector<ULONG_PTR> block((size + sizeof(ULONG_PTR) - 1) / sizeof(ULONG_PTR), 0);
+  RenameInformation* rename = reinterpret_cast<RenameInformation*>(block.data());
+  rename->replaceIfExists = FALSE;
+  rename->rootDirectory = nullptr;
+  rename->fileNameLength = name.Length;
+  memcpy(rename->fileName, name.Buffer, name.Length);
+  freeNtName(&name);
+  NtIoStatus status = {};
+  return setInformation(reinterpret_cast<HANDLE>(file), &status, rename, static_cast<ULONG>(size),
+                        kFileRenameInformation) >= 0;
 }
 
 void CloseFileHandle(FileHandle file) {
