@@ -47,19 +47,28 @@ bool ConnectForHTTPRequest(TransferState& t, const std::string& host) {
   const std::string name = HostNamePart(host);
   const std::string port = HostPortPart(host);
   for (int32_t localPort = kFirstLocalPort; localPort <= kLastLocalPort; ++localPort) {
-    // A port or host the socket refuses at once is retried without waiting.
-    if (SocketSetLocalPort(t.Sock, localPort) && SocketConnect(t.Sock, name, port)) {
+    if (!SocketSetLocalPort(t.Sock, localPort) || !SocketConnect(t.Sock, name, port)) {
+      // A port or host the socket refuses at once is retried without waiting,
+      // but the ticks that came meanwhile count too: each such attempt costs
+      // real time (a port held by another program, or still waiting after an
+      // earlier connection), and 31768 of them would hold the window, unpainted,
+      // for a minute or more.
       StartTicking(t);
-      while (StillConnecting(t)) WaitForEvents();
-      int state = SocketState(t.Sock);
-      if (state != kSocketError) {
-        StopTicking(t);
-        if (state != kSocketConnected) return false;
-        // The Connect event may have run already; this consumes it either way,
-        // so it cannot end the wait for the first reply early.
-        WaitForCommandComplete(t);
-        return SocketState(t.Sock) == kSocketConnected;
-      }
+      SocketClose(t.Sock);
+      PumpPendingEvents();
+      if (t.TimeOutTicks >= kTimeOutTicks) break;
+      continue;
+    }
+    StartTicking(t);
+    while (StillConnecting(t)) WaitForEvents();
+    int state = SocketState(t.Sock);
+    if (state != kSocketError) {
+      StopTicking(t);
+      if (state != kSocketConnected) return false;
+      // The Connect event may have run already; this consumes it either way,
+      // so it cannot end the wait for the first reply early.
+      WaitForCommandComplete(t);
+      return SocketState(t.Sock) == kSocketConnected;
     }
     SocketClose(t.Sock);
   }

@@ -162,6 +162,24 @@ TEST_F(CommandChannelTest, ConnectErrorsRetryWithoutWaiting) {
   }
 }
 
+TEST_F(CommandChannelTest, ConnectErrorsThatTakeTimeShareTheTwentyTicks) {
+  // Every port fails at once, each failure taking a second: the ticks that
+  // came between the attempts end the call as they end refused ones.
+  std::function<void()> slowFailure = [&] {
+    AdvanceVirtualClock(1000);
+    PostHostEvent(slowFailure);
+  };
+  PostHostEvent(slowFailure);
+  SocketScript& peer = ScriptPeer("peer.test", "80");
+  peer.FailConnectFromLocalPorts(1000, 32767);
+  EXPECT_FALSE(ConnectForHTTPRequest(t_, "peer.test"));
+  EXPECT_EQ(20u, peer.AttemptLocalPorts().size());
+  EXPECT_EQ(20000, VirtualClockNow());
+  EXPECT_TRUE(ShownMessageBoxes().empty());
+  ExpectQuiet();
+  ResetPosixHost();  // drops the failure that posts itself
+}
+
 TEST_F(CommandChannelTest, NoAnswerToTheConnectEndsSilentlyAfterTwentyTicks) {
   ScriptPeer("peer.test", "80").IgnoreConnect();
   EXPECT_FALSE(ConnectForHTTPRequest(t_, "peer.test"));
