@@ -98,6 +98,15 @@ bool NeedsNewConnection(const DownloadRun& run) {
          !t.ReplyDropped && SocketState(t.Sock) != kSocketConnected;
 }
 
+// The server closed the connection before its reply was whole: before the
+// header came, or inside a body with a length or in chunks, whose file
+// reception closes only at the body's end. The bytes stay for the next run to
+// resume, but this run has not got the file.
+bool EndedShort(const TransferState& t) {
+  if (IsCanceled(t)) return false;
+  return t.ReplyHeader.empty() || t.Body.FileNumber != kNoFile;
+}
+
 DownloadStep ReadOutcome(DownloadRun& run);
 
 DownloadStep RequestStep(DownloadRun& run) {
@@ -130,7 +139,7 @@ DownloadStep ReadOutcome(DownloadRun& run) {
     return kFinishStep;
   }
   if (StatusClass(t.ReplyHeader) == '3') return kRedirectStep;
-  if (run.outcome == kCommandUnfinished) SetupSettings.InstallSucceeded = false;
+  if (run.outcome == kCommandUnfinished || EndedShort(t)) SetupSettings.InstallSucceeded = false;
   // A reply abandoned after a time-out keeps its file open, which would keep
   // the stamp off it.
   CloseConnectionAndFile(t);

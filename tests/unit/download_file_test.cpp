@@ -325,6 +325,43 @@ TEST_F(DownloadFileTest, TimeOutKeepsThePartialFileClosedAndStamped) {
   EXPECT_FALSE(SetupSettings.InstallSucceeded);
 }
 
+TEST_F(DownloadFileTest, ReplyCutByTheServersCloseKeepsItsBytesButIsNotDelivered) {
+  struct Case {
+    const char* name;
+    const char* reply;  // all the server sends before it closes
+    const char* kept;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"a length, part of the body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "abc", false},
+      {"a length, all of the body", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", "abc", true},
+      {"chunks without the last one",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n", "abcde", false},
+      {"chunks cut inside one", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n5\r\nde",
+       "abc", false},
+      {"chunks up to the last one",
+       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", "abc", true},
+      {"a resumed part cut again",
+       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-9/10\r\nContent-Length: 6\r\n\r\nef", "abcdef",
+       false},
+      {"no header at all", "HTTP/1.1 200 OK\r\nContent-Len", kMissing, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPosixHost();
+    w_->Show();
+    DeleteOneFile(Cache("a\\x.zip"));
+    if (string(c.reply).find(" 206 ") != string::npos) Put(Cache("a\\x.zip"), "abcd");
+    SetupSettings.InstallSucceeded = true;
+    w_->Transfer.TargetFile = kTarget;
+    Server().Accept().ExpectRequest().Reply(c.reply).Close();
+    EXPECT_EQ(Cache("a\\x.zip"), Download());
+    EXPECT_EQ(c.kept, Contents(Cache("a\\x.zip")));
+    EXPECT_EQ(c.delivered, SetupSettings.InstallSucceeded);
+    EXPECT_TRUE(ShownMessageBoxes().empty());
+  }
+}
+
 TEST_F(DownloadFileTest, SilentServerTimesOutWithNothingWritten) {
   ExpectMessageBox("Operation timed out", kBoxOk, kAnswerOk);
   Server().Accept().ExpectRequest().StaySilent();
