@@ -10,10 +10,10 @@ namespace {
 const char kCouldNotConnect[] =
     "Could not connect.  Click Retry to try downloading the file again,\r\n"
     "Ignore to skip this file, or Abort to cancel installation.";
-// A refused connection is tried again from local port after local port before
-// the question comes: some 20 seconds on an idle machine, minutes on a busy one,
-// where the time-out's timer ticks come late between the refusals.
-const int kUnreachableTimeoutMs = 360000;
+// A refused connection is tried again from local port after local port for
+// some 20 seconds before the question comes; the bound leaves room for a busy
+// machine.
+const int kUnreachableTimeoutMs = 120000;
 const long long kBigToolPart = 512 * 1024;
 
 class InstallFaults : public InstallScenario {
@@ -56,9 +56,8 @@ TEST_F(InstallFaults, TheServerStoppingMidFileLeavesAPartThatRetryAndTheNextRunC
   EXPECT_TRUE(WaitUntil([&] { return TotalBarPercent() == 50; }, 5000)) << TotalBarPercent();
   ASSERT_NO_FATAL_FAILURE(StartServer());
   ASSERT_TRUE(PressMessageBoxButton(box, "Retry"));
-  // The cut archive cannot be opened, which the installers pass over without a
-  // word, so this run may still call itself complete.
-  EXPECT_NE("", WaitForFinalPage());
+  // The archive the server's stop cut short was not delivered: the run is incomplete.
+  ExpectIncompleteFinalPage();
   EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
   long long part = FileSize(BigToolCache());
   EXPECT_GE(part, kBigToolPart);
