@@ -10,8 +10,10 @@
 // to offline mode when a local copy exists.
 //
 // The result is the file's local path, which may be missing or incomplete when
-// the server refused it or went silent; t.TargetFile is set to a local path
-// too. The result is "" (and TargetFile unchanged) once setup was canceled.
+// the server refused it, went silent or closed the connection before the reply
+// was whole (the bytes that came stay for a later resume); t.TargetFile is set
+// to a local path too. The result is "" (and TargetFile unchanged) once setup
+// was canceled.
 // SetupSettings.InstallSucceeded is cleared when the file was not delivered.
 // The socket is closed on return. The state's window parts must all be bound.
 #pragma once
