@@ -216,6 +216,7 @@ bool SendQueued(Win32Socket& record) {
 // only the part the string must grow by is cleared. `into` ends at the last
 // byte read; true when the peer's end came.
 bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t limit) {
+  const bool untilEnd = limit == static_cast<size_t>(-1);
   size_t first = limit < kMostBytesPerRead ? limit : kMostBytesPerRead;
   if (into.capacity() < at + first) into.reserve(at + first);
   size_t taken = 0;
@@ -227,6 +228,9 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
     if (got > 0) {
       at += static_cast<size_t>(got);
       taken += static_cast<size_t>(got);
+      // A short read took what had come; asking again would only hear that
+      // nothing waits, at the cost of a round trip. Later bytes post FD_READ.
+      if (static_cast<size_t>(got) < want && !untilEnd) break;
       continue;
     }
     // Otherwise the end, or a reset: either way the peer is gone.
