@@ -12,6 +12,8 @@
 #include "platform/file_system.h"
 #include "support/test_servers.h"
 #include "support/meanwhile.h"
+#include "support/served_files.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/date_time.h"
 #include "transfer/file_modified_time.h"
@@ -24,40 +26,8 @@ using std::string;
 
 namespace {
 
-// The time tools/test-servers gives every served file.
-const char* const kServedTime = "Sun, 06 Nov 1994 08:49:37 GMT";
 const char* const kOtherTime = "Mon, 07 Nov 1994 10:00:00 GMT";
 const char* const kMissing = "<missing>";
-
-// Big files are compared by length and FNV-1a, so a failure prints two numbers.
-uint64_t Fingerprint(const string& bytes) {
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
-
-#define EXPECT_SAME_BYTES(expected, actual)                          \
-  do {                                                               \
-    const string expectedBytes = (expected), actualBytes = (actual); \
-    EXPECT_EQ(expectedBytes.size(), actualBytes.size());             \
-    EXPECT_EQ(Fingerprint(expectedBytes), Fingerprint(actualBytes)); \
-  } while (0)
-
-// The access-log lines that name the path in their request line.
-string LogLinesFor(const string& log, const string& path) {
-  string lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == string::npos) end = log.size();
-    string line = log.substr(start, end - start);
-    if (line.find(" " + path + " HTTP/") != string::npos) lines += line + "\n";
-    start = end + 1;
-  }
-  return lines;
-}
-
-bool Contains(const string& text, const string& part) { return text.find(part) != string::npos; }
 
 class PeerDownloadTest : public ::testing::Test {
  protected:
@@ -91,25 +61,8 @@ class PeerDownloadTest : public ::testing::Test {
     return w_->DownloadFile(WebServerUrl(path));
   }
   // The cache path of a server path ("/files/page.txt").
-  string Cache(const string& path) const {
-    string relative = path.substr(1);
-    for (char& c : relative)
-      if (c == '/') c = '\\';
-    return install_ + "download\\" + relative;
-  }
-  static string Contents(const string& path) {
-    string contents;
-    return ReadWholeFile(path, &contents) ? contents : kMissing;
-  }
-  static void Put(const string& path, const string& contents) {
-    EnsureFolder(DirectoryPart(path));
-    FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-  }
-  static bool StampedWith(const string& path, const char* httpDate) {
-    return SameSecond(ParseHttpDate(httpDate), GetFileModifiedTime(path));
-  }
+  string Cache(const string& path) const { return CacheCopyOf(install_, path); }
+  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
 
   SetupSettingsRecord saved_;
   std::unique_ptr<SetupMain> w_;
@@ -146,7 +99,7 @@ TEST_F(PeerDownloadTest, PartialFileIsResumedWithTheServersTimeAndFetchedWholeWi
     SCOPED_TRACE(c.stamp);
     install_ = FreshTestFolder();
     w_->InstallPath->SetCaption(install_);
-    Put(Cache(path), ServedFile(path).substr(0, 300000));
+    PlantFile(Cache(path), ServedFile(path).substr(0, 300000));
     SetFileModifiedTime(Cache(path), ParseHttpDate(c.stamp));
     string before = WebServerLog();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "support/test_files.h"
 #include "transfer/cache_path.h"
 #include "transfer/reply_reception.h"
 #include "transfer/transfer_state.h"
@@ -17,8 +18,7 @@ inline void FeedReply(TransferState& state, const std::vector<std::string>& piec
 
 // The file's contents, or missing when it cannot be read.
 inline std::string ReadCacheFile(const std::string& path, const std::string& missing) {
-  std::string contents;
-  return ReadWholeFile(path, &contents) ? contents : missing;
+  return ReadFileOr(path, missing);
 }
 
 // Puts contents at path, in the cache folder of requestPath, replacing what was there.

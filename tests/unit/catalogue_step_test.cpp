@@ -16,6 +16,7 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "platform/posix/posix_world.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
 #include "wizard/catalogue_step.h"
@@ -81,12 +82,6 @@ class CatalogueStepTest : public ::testing::Test {
   void Serve(const string& catalogue) { Server().Accept().ExpectRequest().Reply(Ok(catalogue)); }
   string BesideProgram() const { return programFolder_ + "download\\programlist.ini"; }
 
-  static void Put(const string& path, const string& contents) {
-    EnsureFolder(DirectoryPart(path));
-    FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-  }
 
   void Next() { w_->cmdNext->RaiseClick(); }
   void Back() { w_->cmdBack->RaiseClick(); }
@@ -228,7 +223,7 @@ TEST_F(CatalogueStepTest, ADeletedCatalogueIsFetchedAgainAndTheListKept) {
 // ---- Offline and cancel ----
 
 TEST_F(CatalogueStepTest, OfflineTheCatalogueBesideTheProgramIsUsedWithoutNetwork) {
-  Put(BesideProgram(), kDemoCatalogue);
+  PlantFile(BesideProgram(), kDemoCatalogue);
   w_->OfflineInstall->SetValue(1);
   Next();
   EXPECT_EQ(0, Server().Attempts());

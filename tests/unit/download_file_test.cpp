@@ -15,6 +15,7 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "platform/posix/posix_world.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
 #include "transfer/file_modified_time.h"
@@ -95,16 +96,7 @@ class DownloadFileTest : public ::testing::Test {
   string Cache(const string& relative) const { return install_ + "download\\" + relative; }
   string ProgramCopy(const string& relative) const { return programFolder_ + "download\\" + relative; }
 
-  static string Contents(const string& path) {
-    string contents;
-    return ReadWholeFile(path, &contents) ? contents : kMissing;
-  }
-  static void Put(const string& path, const string& contents) {
-    EnsureFolder(DirectoryPart(path));
-    FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-  }
+  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
 
   string Download(const string& url = kUrl) { return w_->DownloadFile(url); }
 
@@ -177,7 +169,7 @@ TEST_F(DownloadFileTest, RequestFollowsTheProxySettingsAndTheLocalCopy) {
     ResetPosixHost();
     w_->Show();
     DeleteOneFile(Cache("a\\x.zip"));
-    if (c.existingLength >= 0) Put(Cache("a\\x.zip"), string(c.existingLength, 'o'));
+    if (c.existingLength >= 0) PlantFile(Cache("a\\x.zip"), string(c.existingLength, 'o'));
     w_->ProxyHost->SetCaption(c.proxyHost);
     w_->ProxyPort->SetCaption(c.proxyPort);
     w_->UseProxy->SetValue(c.useProxy ? 1 : 0);
@@ -215,7 +207,7 @@ TEST_F(DownloadFileTest, LocalCopyIsKeptRefetchedOrContinuedByTheReply) {
     SCOPED_TRACE(c.name);
     ResetPosixHost();
     w_->Show();
-    Put(Cache("a\\x.zip"), "hello");
+    PlantFile(Cache("a\\x.zip"), "hello");
     SetFileModifiedTime(Cache("a\\x.zip"), ParseHttpDate(kSunday));
     w_->Transfer.TargetFile = kTarget;
     Server().Accept().ExpectRequest().Reply(c.reply);
@@ -300,7 +292,7 @@ TEST_F(DownloadFileTest, ErrorRepliesLeaveTheFileAndSayWhetherItWasDelivered) {
     w_->Show();
     DeleteOneFile(Cache("a\\x.zip"));
     string before = c.existingLength < 0 ? kMissing : string(c.existingLength, 'o');
-    if (c.existingLength >= 0) Put(Cache("a\\x.zip"), before);
+    if (c.existingLength >= 0) PlantFile(Cache("a\\x.zip"), before);
     SetupSettings.InstallSucceeded = true;
     w_->Transfer.TargetFile = kTarget;
     Server().Accept().ExpectRequest().Reply(c.reply).StaySilent();
@@ -351,7 +343,7 @@ TEST_F(DownloadFileTest, ReplyCutByTheServersCloseKeepsItsBytesButIsNotDelivered
     ResetPosixHost();
     w_->Show();
     DeleteOneFile(Cache("a\\x.zip"));
-    if (string(c.reply).find(" 206 ") != string::npos) Put(Cache("a\\x.zip"), "abcd");
+    if (string(c.reply).find(" 206 ") != string::npos) PlantFile(Cache("a\\x.zip"), "abcd");
     SetupSettings.InstallSucceeded = true;
     w_->Transfer.TargetFile = kTarget;
     Server().Accept().ExpectRequest().Reply(c.reply).Close();
@@ -571,8 +563,8 @@ TEST_F(DownloadFileTest, OfflineAndUnreachableAnswers) {
     w_->UseProxy->SetValue(0);
     DeleteOneFile(Cache("a\\x.zip"));
     DeleteOneFile(ProgramCopy("a\\x.zip"));
-    if (c.copy == kCacheCopy) Put(Cache("a\\x.zip"), "cached");
-    if (c.copy == kProgramCopy) Put(ProgramCopy("a\\x.zip"), "beside");
+    if (c.copy == kCacheCopy) PlantFile(Cache("a\\x.zip"), "cached");
+    if (c.copy == kProgramCopy) PlantFile(ProgramCopy("a\\x.zip"), "beside");
     w_->OfflineInstall->SetValue(c.offline ? 1 : 0);
     w_->DownloadOnly->SetValue(c.downloadOnly ? 1 : 0);
     SetupSettings.InstallSucceeded = true;

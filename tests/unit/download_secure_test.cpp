@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
@@ -85,16 +86,7 @@ class DownloadSecureTest : public ::testing::Test {
     return w_->DownloadFile(url);
   }
   string Cache(const string& relative) const { return install_ + "download\\" + relative; }
-  static string Contents(const string& path) {
-    string contents;
-    return ReadWholeFile(path, &contents) ? contents : kMissing;
-  }
-  static void Put(const string& path, const string& contents) {
-    EnsureFolder(DirectoryPart(path));
-    FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-  }
+  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
 
   SetupSettingsRecord saved_;
   std::unique_ptr<SetupMain> w_;
@@ -144,7 +136,7 @@ TEST_F(DownloadSecureTest, ThroughAProxyTheTunnelIsAskedForAndItsAnswerTouchesNo
     SetupSettings.InstallSucceeded = true;
     install_ = FreshTestFolder();
     w_->InstallPath->SetCaption(install_);
-    Put(Cache("a\\x.zip"), "partial");
+    PlantFile(Cache("a\\x.zip"), "partial");
     w_->DownloadOnly->SetValue(1);  // no offer of the partial copy offline
     w_->UseProxy->SetValue(1);
     w_->ProxyHost->SetCaption(" proxy.test ");

@@ -23,6 +23,7 @@
 #include "platform/setup_toolkit.h"
 #include "registry/registry_ops.h"
 #include "support/meanwhile.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
 
@@ -49,17 +50,7 @@ string Ok(const string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-string Contents(const string& path) {
-  string contents;
-  return ReadWholeFile(path, &contents) ? contents : kMissing;
-}
-
-void Put(const string& path, const string& contents) {
-  EnsureFolder(DirectoryPart(path));
-  FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
-  ASSERT_TRUE(file.IsOpen()) << path;
-  ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
-}
+string Contents(const string& path) { return ReadFileOr(path, kMissing); }
 
 // The names a folder holds on disk, with their letter case.
 vector<string> NamesIn(const string& folder) {
@@ -130,7 +121,7 @@ class InstallRunTest : public ::testing::Test {
   }
 
   void UseOwnName(const string& name) {
-    Put(programFolder_ + name, kSetupBytes);
+    PlantFile(programFolder_ + name, kSetupBytes);
     SetWorldOwnModule(programFolder_ + name, ModuleVersion{1, 2, 0, 1});
   }
 
@@ -158,7 +149,7 @@ class InstallRunTest : public ::testing::Test {
   // From the welcome page, with the catalogue where the catalogue step leaves it,
   // to the ready page with these programs selected.
   void ReachReadyPage(const string& catalogue, const vector<int>& selected, const string& installFolder) {
-    Put(OwnCatalogue(), catalogue);
+    PlantFile(OwnCatalogue(), catalogue);
     w_->CataloguePath = OwnCatalogue();
     w_->cmdNext->RaiseClick();
     for (int i : selected) w_->ProgramList->ToggleItem(i);
@@ -324,7 +315,7 @@ TEST_F(InstallRunTest, TheSetupProgramIsCopiedUnderItsRightName) {
 
 TEST_F(InstallRunTest, ACurrentRuntimeFileIsLeftOutOfTheTotalUnlessTheVersionCheckIsOff) {
   // comp.dll stands in rt1 already; a one-field install specification makes it current.
-  Put(install_ + "rt1\\comp.dll", "MZ older");
+  PlantFile(install_ + "rt1\\comp.dll", "MZ older");
   const string catalogue =
       "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Editor\r\n"
       "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nRuntimeCount=2\r\n"
@@ -361,8 +352,8 @@ TEST_F(InstallRunTest, OfflineEverythingComesFromBesideTheProgramAndTheCatalogue
   ReachReadyPage(Catalogue(), {0}, install_);
   w_->OfflineInstall->SetValue(1);
   for (const char* name : {"rt\\one.zip", "rt\\two.zip", "rt\\three.zip"})
-    Put(programFolder_ + "download\\" + name, FixtureBytes("runtime.zip"));
-  Put(programFolder_ + "download\\files\\editor.zip", FixtureBytes("game.zip"));
+    PlantFile(programFolder_ + "download\\" + name, FixtureBytes("runtime.zip"));
+  PlantFile(programFolder_ + "download\\files\\editor.zip", FixtureBytes("game.zip"));
   Finish();
 
   EXPECT_EQ(0, Server().Attempts());
