@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/robot.h"
+#include "e2e/robot_files.h"
 
 namespace {
 
@@ -38,49 +39,6 @@ std::string SourceFolder() {
     if (c == '/') c = '\\';
   return path.substr(0, path.find_last_of('\\') + 1);
 }
-
-bool WriteText(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, 0, CREATE_ALWAYS, 0, 0);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, 0) && written == text.size();
-  CloseHandle(file);
-  return ok;
-}
-
-std::string ReadText(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0,
-                            OPEN_EXISTING, 0, 0);
-  if (file == INVALID_HANDLE_VALUE) return std::string();
-  std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, 0) && got > 0) text.append(buffer, got);
-  CloseHandle(file);
-  return text;
-}
-
-// Removes a folder with everything in it (path ends with "\\").
-void DeleteTree(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteTree(folder + name + "\\");
-      } else {
-        SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA((folder + name).c_str());
-      }
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
@@ -128,7 +86,7 @@ class CatalogueServer : public testing::Environment {
         "echo failed >outcome\n";
     if (!WriteText(Folder() + "nginx.conf", config) || !WriteText(Folder() + "server.sh", script)) return;
     DeleteFileA((Folder() + "outcome").c_str());
-    running = RunScript("start") && ReadText(Folder() + "outcome") == "running\n";
+    running = RunScript("start") && ReadText(Folder() + "outcome", "") == "running\n";
   }
 
   void TearDown() override {
@@ -228,7 +186,7 @@ TEST_F(CatalogueStep, NextFetchesTheCatalogueAndBackAndNextKeepTheList) {
   PressNextToSelection();
   EXPECT_TRUE(WaitUntil([&] { return ListItems() == kItems; }, kTimeoutMs));
   EXPECT_EQ(kItems, ListItems());
-  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog()), "\"GET /programlist.ini HTTP/1.1\" 200"));
+  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog(), ""), "\"GET /programlist.ini HTTP/1.1\" 200"));
   EXPECT_TRUE(Exists(folder_ + "download\\programlist.ini"));
 
   // The description panel shows the decoded text of the item under the focus.
@@ -245,7 +203,7 @@ TEST_F(CatalogueStep, NextFetchesTheCatalogueAndBackAndNextKeepTheList) {
   DWORD_PTR selected = 0;
   SendMessageTimeoutA(List(), LB_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 2000, &selected);
   EXPECT_NE(0u, selected);
-  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog()), "GET "));
+  EXPECT_EQ(1, Occurrences(ReadText(CatalogueServer::AccessLog(), ""), "GET "));
 }
 
 TEST_F(CatalogueStep, OfflineTheCatalogueBesideTheProgramNeedsNoNetwork) {
@@ -259,7 +217,7 @@ TEST_F(CatalogueStep, OfflineTheCatalogueBesideTheProgramNeedsNoNetwork) {
   ASSERT_TRUE(WaitUntil([&] { return IsChecked(offline); }, kTimeoutMs));
   PressNextToSelection();
   EXPECT_TRUE(WaitUntil([&] { return ListItems() == kItems; }, kTimeoutMs));
-  EXPECT_EQ("", ReadText(CatalogueServer::AccessLog()));
+  EXPECT_EQ("", ReadText(CatalogueServer::AccessLog(), ""));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/robot.h"
+#include "e2e/robot_files.h"
 
 // The catalogue's programs, by their place in the list.
 enum CatalogueProgram { kEditor = 0, kViewer, kBigTool, kNotes, kDamaged, kMissing };
@@ -26,16 +27,13 @@ extern const char kCanceledTitle[];
 extern const char kCompleteMessage[];
 extern const char kIncompleteMessage[];
 
-// Files, folders and the registry as the tests look at them.
-std::string ReadText(const std::string& path);
-bool WriteText(const std::string& path, const std::string& text);
-bool Exists(const std::string& path);
+// Files, folders and the registry as the tests look at them (ReadText, WriteText, Exists
+// and DeleteTree come with robot_files.h).
 // The file's size; -1 when it is missing.
 long long FileSize(const std::string& path);
 // The last-write time as local "YYYY-MM-DD hh:mm:ss", or as UTC with utc; "" when missing.
 std::string FileTimeText(const std::string& path, bool utc = false);
 bool SetFileTimeText(const std::string& path, const std::string& localText);
-void DeleteTree(const std::string& folder);
 // A text value under HKEY_LOCAL_MACHINE; "<missing>" when it cannot be read.
 std::string MachineText(const std::string& key, const std::string& name);
 bool MachineKeyExists(const std::string& key);
