@@ -45,6 +45,9 @@ std::string WebServerLog();
 // tinyproxy's log so far; its CONNECT lines carry the request lines as the
 // client sent them.
 std::string ProxyLog();
+// Empties both logs, so that what a test reads next is its own; false when
+// the servers are not running or a log could not be written.
+bool ClearServerLogs();
 
 // Stops nginx (cutting its open connections short) or starts it again on the
 // same port; true when that finished within 10 s.

@@ -87,5 +87,16 @@ std::string ProxyLog() {
   return dir.empty() ? "" : ReadAll(dir + "/tinyproxy.log");
 }
 
+bool ClearServerLogs() {
+  std::string dir = Env("DAROVAD_PEERS");
+  if (dir.empty()) return false;
+  bool cleared = true;
+  for (const char* log : {"/access.log", "/tinyproxy.log"}) {
+    std::ofstream out(dir + log, std::ios::binary | std::ios::trunc);
+    cleared = cleared && out.good();
+  }
+  return cleared;
+}
+
 bool StopWebServer() { return RunTool("stop-nginx"); }
 bool StartWebServer() { return RunTool("start-nginx"); }

@@ -217,5 +217,21 @@ std::string ProxyLog() {
   return folder.empty() ? "" : ReadAll(folder + "\\tinyproxy.log");
 }
 
+bool ClearServerLogs() {
+  std::string folder = Folder();
+  if (folder.empty()) return false;
+  bool cleared = true;
+  for (const char* log : {"\\access.log", "\\tinyproxy.log"}) {
+    HANDLE file = CreateFileA((folder + log).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
+                              CREATE_ALWAYS, 0, 0);
+    if (file == INVALID_HANDLE_VALUE) {
+      cleared = false;
+      continue;
+    }
+    CloseHandle(file);
+  }
+  return cleared;
+}
+
 bool StopWebServer() { return RunTool("stop-nginx"); }
 bool StartWebServer() { return RunTool("start-nginx"); }

@@ -28,23 +28,6 @@ const char kSelectionTitle[] = "Select installation options";
 const char kDownloadTitle[] = "Download program files";
 const char kMachineRoot[] = "Software\\Brightwater";
 
-std::string Env(const char* name) {
-  char value[4096];
-  DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  return length > 0 && length < sizeof value ? std::string(value, length) : "";
-}
-
-// Wine shows the Unix root as drive Z:.
-std::string UnixToWine(const std::string& path) {
-  if (path.empty() || path[0] != '/') return "";
-  std::string windows = "Z:" + path;
-  for (char& c : windows)
-    if (c == '/') c = '\\';
-  return windows;
-}
-
-std::string ServersFolder() { return UnixToWine(Env("DAROVAD_PEERS")); }
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
@@ -213,12 +196,7 @@ void InstallScenario::PlaceCatalogue() {
   ASSERT_TRUE(WriteText(setup_ + "download\\programlist.ini", catalogue));
 }
 
-void InstallScenario::ClearLogs() {
-  std::string folder = ServersFolder();
-  ASSERT_FALSE(folder.empty());
-  ASSERT_TRUE(WriteText(folder + "\\access.log", ""));
-  ASSERT_TRUE(WriteText(folder + "\\tinyproxy.log", ""));
-}
+void InstallScenario::ClearLogs() { ASSERT_TRUE(ClearServerLogs()); }
 
 void InstallScenario::StopServer() {
   serverStopped_ = true;
