@@ -7,8 +7,7 @@
 // "download", platform, bytes of the file, seconds, the local path. Exit status
 // 1 when no file came (natively always: there is no TLS).
 #ifdef _WIN32
-#include <windows.h>
-#include <wincrypt.h>
+#include "../tests/win32/machine_roots_win32.h"
 #endif
 
 #include <chrono>
@@ -26,43 +25,15 @@ namespace {
 #ifdef _WIN32
 const char kPlatform[] = "win32 (Wine)";
 
-// The root as it stands in the machine's roots; nullptr when it is not there.
-PCCERT_CONTEXT FindRoot(HCERTSTORE store, const std::string& der) {
-  PCCERT_CONTEXT wanted = CertCreateCertificateContext(
-      X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
-  if (wanted == nullptr) return nullptr;
-  PCCERT_CONTEXT found =
-      CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
-  CertFreeCertificateContext(wanted);
-  return found;
-}
-
-// Added before any certificate is checked (Wine's chain engine reads the
-// roots once), and without keeping a context of it: Wine writes the store out
-// only when its last reference goes. The result is the DER text, "" when the
-// root could not be trusted.
+// Added before any certificate is checked. The result is the DER text, ""
+// when the root could not be trusted.
 std::string TrustRoot(const std::string& path) {
   std::string der;
-  if (!ReadWholeFile(path, &der) || der.empty()) return "";
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
-  if (store == 0) return "";
-  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
-  PCCERT_CONTEXT found = FindRoot(store, der);
-  if (found == nullptr) der.clear();
-  if (found != nullptr) CertFreeCertificateContext(found);
-  CertCloseStore(store, 0);
+  if (!ReadWholeFile(path, &der) || !TrustMachineRoot(der)) return "";
   return der;
 }
 
-void ForgetRoot(const std::string& der) {
-  if (der.empty()) return;
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
-  if (store == 0) return;
-  PCCERT_CONTEXT found = FindRoot(store, der);
-  if (found != nullptr) CertDeleteCertificateFromStore(found);
-  CertCloseStore(store, 0);
-}
+void ForgetRoot(const std::string& der) { DistrustMachineRoot(der); }
 #else
 const char kPlatform[] = "native";
 std::string TrustRoot(const std::string&) { return ""; }

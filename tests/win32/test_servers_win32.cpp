@@ -2,7 +2,6 @@
 #include "support/test_servers.h"
 
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "win32/machine_roots_win32.h"
 
 namespace {
 
@@ -138,49 +139,11 @@ struct BoxIgnorer {
 
 BoxIgnorer* ignorer = nullptr;
 
-// The test CA as it stands in the machine's roots; nullptr when it is not there.
-PCCERT_CONTEXT FindTestCa(HCERTSTORE store) {
-  std::string der = TestCaCertificate();
-  if (der.empty()) return nullptr;
-  PCCERT_CONTEXT wanted = CertCreateCertificateContext(
-      X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
-  if (wanted == nullptr) return nullptr;
-  PCCERT_CONTEXT found =
-      CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
-  CertFreeCertificateContext(wanted);
-  return found;
-}
-
-HCERTSTORE OpenMachineRoots() {
-  return CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, "ROOT");
-}
-
 }  // namespace
 
-bool TrustTestCa() {
-  std::string der = TestCaCertificate();
-  if (der.empty()) return false;
-  // No context of the added root is kept: Wine writes the store out only when
-  // its last reference goes. Its chain engine reads the roots when it builds
-  // its first chain, so this must come before any certificate is checked.
-  HCERTSTORE store = OpenMachineRoots();
-  if (store == 0) return false;
-  CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                   static_cast<DWORD>(der.size()), CERT_STORE_ADD_USE_EXISTING, nullptr);
-  PCCERT_CONTEXT found = FindTestCa(store);
-  bool trusted = found != nullptr;
-  if (found != nullptr) CertFreeCertificateContext(found);
-  CertCloseStore(store, 0);
-  return trusted;
-}
+bool TrustTestCa() { return TrustMachineRoot(TestCaCertificate()); }
 
-void DistrustTestCa() {
-  HCERTSTORE store = OpenMachineRoots();
-  if (store == 0) return;
-  PCCERT_CONTEXT found = FindTestCa(store);
-  if (found != nullptr) CertDeleteCertificateFromStore(found);  // frees the context too
-  CertCloseStore(store, 0);
-}
+void DistrustTestCa() { DistrustMachineRoot(TestCaCertificate()); }
 
 void StartIgnoringMessageBoxes() {
   if (ignorer != nullptr) return;
