@@ -9,11 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
-#include "platform/file_system.h"
-#include "transfer/url_text.h"
+#include "bench_download.h"
 
 namespace {
 
@@ -23,11 +19,6 @@ const char kPlatform[] = "win32 (Wine)";
 const char kPlatform[] = "native";
 #endif
 
-long long LengthOf(const std::string& path) {
-  FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
-  return file.IsOpen() ? static_cast<long long>(FileLengthOf(file.get())) : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,22 +27,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string url = argv[1];
-  std::string folder = argv[2];
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  EnsureFolder(folder);
+  const std::string folder = BenchInstallFolder(argv[2]);
 
-  SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
   SetupMain window;
-  window.Show();
-  window.InstallPath->SetCaption(folder);
-  window.UseProxy->SetValue(0);
-  window.OfflineInstall->SetValue(0);
-  window.Transfer.TargetFile = UrlPathPart(url);
-
-  std::string cached = folder + "download" + UrlPathPart(url);
-  for (char& c : cached)
-    if (c == '/') c = '\\';
-  DeleteOneFile(cached);
+  PrepareBenchWindow(window, folder, url);
 
   auto start = std::chrono::steady_clock::now();
   std::string path = window.DownloadFile(url);

@@ -14,11 +14,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "bench_download.h"
 #include "platform/file_system.h"
-#include "transfer/url_text.h"
 
 namespace {
 
@@ -40,11 +37,6 @@ std::string TrustRoot(const std::string&) { return ""; }
 void ForgetRoot(const std::string&) {}
 #endif
 
-long long LengthOf(const std::string& path) {
-  FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
-  return file.IsOpen() ? static_cast<long long>(FileLengthOf(file.get())) : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,24 +45,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string url = argv[1];
-  std::string folder = argv[2];
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
-  EnsureFolder(folder);
+  const std::string folder = BenchInstallFolder(argv[2]);
   const std::string root = TrustRoot(argv[3]);
 
-  SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
   SetupMain window;
-  window.Show();
-  window.InstallPath->SetCaption(folder);
-  window.UseProxy->SetValue(0);
-  window.OfflineInstall->SetValue(0);
+  PrepareBenchWindow(window, folder, url);
   window.DownloadOnly->SetValue(1);
-  window.Transfer.TargetFile = UrlPathPart(url);
-
-  std::string cached = folder + "download" + UrlPathPart(url);
-  for (char& c : cached)
-    if (c == '/') c = '\\';
-  DeleteOneFile(cached);
 
   long long bytes = -1;
   double seconds = 0;
