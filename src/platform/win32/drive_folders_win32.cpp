@@ -5,21 +5,11 @@
 
 #include <vector>
 
+#include "platform/win32/quiet_errors_win32.h"
+
 namespace {
 
 char UpperLetter(char letter) { return letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter; }
-
-// Drives without a medium would otherwise ask the user to insert one.
-class QuietDriveErrors {
- public:
-  QuietDriveErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~QuietDriveErrors() { SetErrorMode(previous_); }
-  QuietDriveErrors(const QuietDriveErrors&) = delete;
-  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-
- private:
-  UINT previous_;
-};
 
 bool IsFolder(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
@@ -39,7 +29,7 @@ std::string CurrentDirectory() {
 std::string PlatformDriveFolder(char letter) {
   letter = UpperLetter(letter);
   if (letter < 'A' || letter > 'Z') return std::string();
-  QuietDriveErrors quiet;
+  QuietSystemErrors quiet;
   // "D:" alone names the drive's current folder, which Windows keeps for
   // drives other than the current one in the hidden variable "=D:".
   const char drive[3] = {letter, ':', '\0'};
@@ -57,7 +47,7 @@ std::string PlatformDriveFolder(char letter) {
 
 bool PlatformSetDriveFolder(const std::string& folder) {
   if (folder.size() < 3 || folder[1] != ':' || folder[2] != '\\') return false;
-  QuietDriveErrors quiet;
+  QuietSystemErrors quiet;
   if (!IsFolder(folder)) return false;
   const std::string here = CurrentDirectory();
   const char letter = UpperLetter(folder[0]);
@@ -74,7 +64,7 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
   std::string pattern = folder;
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
-  QuietDriveErrors quiet;
+  QuietSystemErrors quiet;
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/host_windows_win32.h"
+#include "platform/win32/quiet_errors_win32.h"
 #include "ui/folder_list_lines.h"
 
 namespace {
@@ -27,18 +28,6 @@ std::string CurrentFolder() {
   DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
   return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
-
-// Drives without a medium would otherwise ask the user to insert one.
-class QuietDriveErrors {
- public:
-  QuietDriveErrors() : previous_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~QuietDriveErrors() { SetErrorMode(previous_); }
-  QuietDriveErrors(const QuietDriveErrors&) = delete;
-  QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-
- private:
-  UINT previous_;
-};
 
 // The shell's small icons, kept for the life of the process: a handful of them.
 HICON FolderIcon(bool open) {
@@ -60,7 +49,7 @@ HICON DriveIcon(const std::string& drive) {
   static std::map<std::string, HICON> icons;
   std::map<std::string, HICON>::iterator found = icons.find(drive);
   if (found != icons.end()) return found->second;
-  QuietDriveErrors quiet;
+  QuietSystemErrors quiet;
   SHFILEINFOA info = {};
   const std::string root = drive + "\\";
   HICON icon = 0;
@@ -81,7 +70,7 @@ std::string VolumeLabel(const std::string& drive) {
   const std::string root = drive + "\\";
   const UINT type = GetDriveTypeA(root.c_str());
   if (type != DRIVE_FIXED && type != DRIVE_RAMDISK && type != DRIVE_REMOTE) return label;
-  QuietDriveErrors quiet;
+  QuietSystemErrors quiet;
   char name[MAX_PATH + 1] = "";
   if (GetVolumeInformationA(root.c_str(), name, sizeof name, 0, 0, 0, 0, 0)) label = name;
   return label;

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "platform/win32/quiet_errors_win32.h"
+
 namespace {
 
 std::wstring Wide(const std::string& text) {
@@ -111,20 +113,8 @@ bool SignerChainPassesPolicy(HANDLE stateData) {
   return status.dwError == 0;
 }
 
-class ErrorModeScope {
- public:
-  // A DLL with a missing import must fail quietly, not show a box.
-  ErrorModeScope() : old_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~ErrorModeScope() { SetErrorMode(old_); }
-  ErrorModeScope(const ErrorModeScope&) = delete;
-  ErrorModeScope& operator=(const ErrorModeScope&) = delete;
-
- private:
-  UINT old_;
-};
-
 bool RegisterLibrary(const std::string& path) {
-  ErrorModeScope quiet;
+  QuietSystemErrors quiet;  // a DLL with a missing import must fail quietly, not show a box
   ComScope com;  // as regsvr32 does: registration code may use COM
   // Its own folder first, so the component finds the DLLs installed beside it.
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
