@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "support/test_servers.h"
 #include "support/meanwhile.h"
+#include "support/download_wizard.h"
 #include "support/served_files.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
@@ -37,15 +38,8 @@ class PeerDownloadTest : public ::testing::Test {
     ResetPosixHost();
 #endif
     saved_ = SetupSettings;
-    SetupSettings.MachineRegistryRoot = FreshTestKey();
-    SetupSettings.UserAgentLine = "User-Agent: DARovad/1.2.0\r\n";
-    w_ = std::make_unique<SetupMain>();
-    w_->Show();
     install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
-    w_->UseProxy->SetValue(0);
-    w_->OfflineInstall->SetValue(0);
-    SetupSettings.InstallSucceeded = true;
+    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
   }
   void TearDown() override {
 #ifndef _WIN32

@@ -14,6 +14,7 @@
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
 #include "support/test_servers.h"
+#include "support/download_wizard.h"
 #include "support/served_files.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
@@ -39,14 +40,8 @@ class PeerHttpsTest : public ::testing::Test {
     ASSERT_NE(0, SecureServerPort());
     ASSERT_TRUE(TrustTestCa()) << "the test CA could not be added to the machine's roots";
     saved_ = SetupSettings;
-    SetupSettings.MachineRegistryRoot = FreshTestKey();
-    SetupSettings.UserAgentLine = "User-Agent: DARovad/1.2.0\r\n";
-    w_ = std::make_unique<SetupMain>();
-    w_->Show();
-    NewInstallFolder();
-    w_->UseProxy->SetValue(0);
-    w_->OfflineInstall->SetValue(0);
-    SetupSettings.InstallSucceeded = true;
+    install_ = FreshTestFolder();
+    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
     // A box nobody expects is answered too, so that it fails the test instead of hanging it.
     StartIgnoringMessageBoxes();
   }

@@ -11,6 +11,7 @@
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
+#include "support/download_wizard.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/secure_channel.h"
@@ -62,15 +63,8 @@ class DownloadSecureTest : public ::testing::Test {
   void SetUp() override {
     ResetPosixHost();
     saved_ = SetupSettings;
-    SetupSettings.MachineRegistryRoot = FreshTestKey();
-    SetupSettings.UserAgentLine = kUserAgent;
-    w_ = std::make_unique<SetupMain>();
-    w_->Show();
     install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
-    w_->UseProxy->SetValue(0);
-    w_->OfflineInstall->SetValue(0);
-    SetupSettings.InstallSucceeded = true;
+    w_ = ShowDownloadWizard(kUserAgent, install_);
   }
   void TearDown() override {
     EXPECT_TRUE(UnexpectedMessageBoxes().empty());
