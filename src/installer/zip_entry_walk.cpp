@@ -1,6 +1,8 @@
 // zip_entry_walk.cpp: opening an archive, reading each entry's record and name, and handing safe entries on.
 #include "installer/zip_entry_walk.h"
 
+#include <set>
+
 #include "installer/file_helpers.h"
 #include "installer/zip_archive_io.h"
 #include "installer/zip_entry_date.h"
@@ -41,6 +43,21 @@ bool ReadCurrentEntry(unzFile archive, const std::string& destination, ZipEntry*
   return true;
 }
 
+// The names handed on in a folder the walk made, folded for comparison.
+// Only plain names are folded: one with a byte beyond ASCII (case rules of the
+// code page), a "~" (a short alias may match it) or a trailing dot or space
+// (the system drops those) is never taken as known to be absent.
+bool FoldPlainName(const std::string& name, std::string* folded) {
+  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
+  folded->clear();
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || c == '~') return false;
+    folded->push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
@@ -51,17 +68,27 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
   if (archive.get() == nullptr) return false;
   if (unzGoToFirstFile(archive.get()) != UNZ_OK) return false;
   // The entries of one folder mostly come one after another; once made sure
-  // of, the folder is not looked up again for each of them.
+  // of, the folder is not looked up again for each of them. In a folder the
+  // walk made, a name not handed on before cannot stand there, so its user
+  // need not look it up (under Wine every lookup of a missing name reads the
+  // whole folder).
   std::string ensured;
+  bool made = false;
+  std::set<std::string> handedOn;
+  std::string folded;
   for (bool first = true;; first = false) {
     ZipEntry entry;
     if (!ReadCurrentEntry(archive.get(), destination, &entry)) return !first;
     if (IsSafeEntryName(entry.name)) {
       std::string folder = destination + DirectoryPart(entry.name);
       if (folder != ensured) {
-        EnsureFolder(folder);
+        made = !FolderExists(folder);
+        if (made) EnsureFolder(folder);
         ensured = folder;
+        handedOn.clear();
       }
+      bool plain = made && FoldPlainName(FileNamePart(entry.name), &folded);
+      entry.knownAbsent = plain && handedOn.insert(folded).second;
       if (visit) visit(archive.get(), entry, destination);
     }
     if (firstEntryOnly || unzGoToNextFile(archive.get()) != UNZ_OK) return true;
@@ -69,6 +96,7 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
 }
 
 bool EntryIsNewer(const ZipEntry& entry) {
+  if (entry.knownAbsent) return true;
   if (!FileExists(entry.outputPath)) return true;
   return DateTimeSeconds(GetFileModifiedTimeLocal(entry.outputPath)) < DateTimeSeconds(entry.date);
 }

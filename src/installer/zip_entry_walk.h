@@ -13,6 +13,9 @@ struct ZipEntry {
   bool isFolder = false;   // the name ends with a backslash
   unz_file_info64 info{};  // minizip's record of the entry
   DateTime date = 0;       // ZipEntryDate of info.tmu_date, local time
+  // Nothing stands at outputPath: the walk made its folder and has not handed
+  // on this name before. False means only "not known".
+  bool knownAbsent = false;
 };
 
 // Called for each entry whose name is safe, after the folders of its name

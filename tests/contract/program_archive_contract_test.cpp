@@ -127,6 +127,14 @@ TEST_F(ProgramArchive, OnlyOlderFilesAreReplacedAndANewerExeStillGetsItsShortcut
   EXPECT_EQ(LinkTarget("Top Game"), Expected(dest + "game.exe"));
 }
 
+TEST_F(ProgramArchive, ANameAlreadyWrittenInAnotherCaseIsFoundAndTheOlderEntryLeftOut) {
+  InstallProgramArchive(FixtureArchive("cases.zip", folder), dest, "", "", true);
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  EXPECT_EQ(Contents(dest + "same.txt"), "first");
+  EXPECT_EQ(Contents(dest + "a\\one.txt"), "first");
+  EXPECT_EQ(Contents(dest + "b\\two.txt"), "other");
+}
+
 TEST_F(ProgramArchive, AMissingOrUnreadableArchiveInstallsNothingSilently) {
   for (const char* name : {"missing.zip", "notzip.zip"}) {
     SCOPED_TRACE(name);
