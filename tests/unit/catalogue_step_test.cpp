@@ -21,6 +21,7 @@
 #include "transfer/command_channel.h"
 #include "wizard/catalogue_step.h"
 #include "support/meanwhile.h"
+#include "support/wizard_test_end.h"
 
 using std::string;
 using std::vector;
@@ -69,13 +70,7 @@ class CatalogueStepTest : public ::testing::Test {
     w_->UseProxy->SetValue(0);
   }
   void TearDown() override {
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-    EXPECT_TRUE(PendingMessageBoxes().empty());
-    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
-    w_.reset();
-    SetWorldOwnModule("C:\\setup\\DARovad.exe", ModuleVersion{1, 2, 0, 1});
-    ResetPosixHost();
-    SetupSettings = saved_;
+    EndWizardTest(w_, saved_);
   }
 
   SocketScript& Server() { return ScriptPeer("catalogue.test", "80"); }

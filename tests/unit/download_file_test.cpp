@@ -21,6 +21,7 @@
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "support/meanwhile.h"
+#include "support/wizard_test_end.h"
 
 using std::string;
 using std::vector;
@@ -83,13 +84,7 @@ class DownloadFileTest : public ::testing::Test {
     SetupSettings.InstallSucceeded = true;
   }
   void TearDown() override {
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-    EXPECT_TRUE(PendingMessageBoxes().empty());
-    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
-    w_.reset();
-    SetWorldOwnModule("C:\\setup\\DARovad.exe", ModuleVersion{1, 2, 0, 1});
-    ResetPosixHost();
-    SetupSettings = saved_;
+    EndWizardTest(w_, saved_);
   }
 
   SocketScript& Server() { return ScriptPeer("server.test", "80"); }

@@ -16,6 +16,7 @@
 #include "support/test_world.h"
 #include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
+#include "support/wizard_test_end.h"
 
 using std::string;
 
@@ -67,12 +68,7 @@ class DownloadSecureTest : public ::testing::Test {
     w_ = ShowDownloadWizard(kUserAgent, install_);
   }
   void TearDown() override {
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-    EXPECT_TRUE(PendingMessageBoxes().empty());
-    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
-    w_.reset();
-    ResetPosixHost();
-    SetupSettings = saved_;
+    EndWizardTest(w_, saved_);
   }
 
   string Download(const string& url, const string& target = "/a/x.zip") {

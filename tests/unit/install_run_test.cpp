@@ -26,6 +26,7 @@
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
+#include "support/wizard_test_end.h"
 
 using std::string;
 using std::vector;
@@ -110,14 +111,8 @@ class InstallRunTest : public ::testing::Test {
     w_->UseProxy->SetValue(0);
   }
   void TearDown() override {
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-    EXPECT_TRUE(PendingMessageBoxes().empty());
-    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
-    w_.reset();
     DenyWorldWrites("");
-    SetWorldOwnModule("C:\\setup\\DARovad.exe", ModuleVersion{1, 2, 0, 1});
-    ResetPosixHost();
-    SetupSettings = saved_;
+    EndWizardTest(w_, saved_);
   }
 
   void UseOwnName(const string& name) {
