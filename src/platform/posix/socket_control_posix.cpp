@@ -17,6 +17,7 @@
 
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_internal.h"
+#include "platform/socket_buffers.h"
 #include "platform/socket_control.h"
 
 namespace {
@@ -228,7 +229,7 @@ void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
   if ((ready & POLLOUT) != 0 && !SendQueued(record)) return;
   if ((ready & (POLLIN | POLLHUP | POLLERR)) == 0) return;
   size_t before = record.received.size();
-  if (before == 0 && record.received.capacity() < record.spare.capacity()) record.received.swap(record.spare);
+  ReuseSpareBuffer(record.received, record.spare);
   // Bytes beyond `at` are stale (a handed-back string's): recv overwrites
   // them, and the string is cleared only where it must grow.
   size_t at = before;
@@ -381,22 +382,16 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
 
 void SocketGetData(SocketId socket, std::string* bytes) {
   PosixSocket* record = Find(socket);
-  if (record == nullptr || bytes == nullptr) return;
-  if (bytes->empty()) {
-    bytes->swap(record->received);
-  } else {
-    bytes->append(record->received);
-  }
-  record->received.clear();
+  if (record != nullptr) HandOverReceived(record->received, bytes);
 }
 
 void SocketReturnBuffer(SocketId socket, std::string* bytes) {
-  if (bytes == nullptr) return;
   PosixSocket* record = Find(socket);
-  if (record != nullptr && bytes->capacity() > record->spare.capacity() && bytes->capacity() <= kMostSpare) {
-    record->spare.swap(*bytes);
+  if (record != nullptr) {
+    KeepSpareBuffer(record->spare, bytes, kMostSpare);
+  } else if (bytes != nullptr) {
+    bytes->clear();
   }
-  bytes->clear();
 }
 
 void SocketClose(SocketId socket) {

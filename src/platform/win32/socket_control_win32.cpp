@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "platform/socket_buffers.h"
 #include "platform/socket_control.h"
 #include "platform/win32/tls_client_win32.h"
 
@@ -243,7 +244,7 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
 
 void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   size_t before = record.received.size();
-  if (before == 0 && record.received.capacity() < record.spare.capacity()) record.received.swap(record.spare);
+  ReuseSpareBuffer(record.received, record.spare);
   bool ended = ReadAvailable(record, record.received, before, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
   const UINT message = record.message;
   if (record.received.size() > before) {
@@ -306,8 +307,8 @@ void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
   if (still == nullptr || still->message != message || still->tls == nullptr) return;
   std::string answer;
   size_t before = still->received.size();
-  if (before == 0 && still->received.capacity() < still->spare.capacity()) {
-    still->received.swap(still->spare);
+  if (before == 0) {
+    ReuseSpareBuffer(still->received, still->spare);
     still->received.clear();  // the plain bytes are appended
   }
   TlsRead read = TlsClientDecrypt(still->tls, &still->sealed, &still->sealedStart, &still->received, &answer);
@@ -493,22 +494,16 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
 
 void SocketGetData(SocketId socket, std::string* bytes) {
   Win32Socket* record = Find(socket);
-  if (record == nullptr || bytes == nullptr) return;
-  if (bytes->empty()) {
-    bytes->swap(record->received);
-  } else {
-    bytes->append(record->received);
-  }
-  record->received.clear();
+  if (record != nullptr) HandOverReceived(record->received, bytes);
 }
 
 void SocketReturnBuffer(SocketId socket, std::string* bytes) {
-  if (bytes == nullptr) return;
   Win32Socket* record = Find(socket);
-  if (record != nullptr && bytes->capacity() > record->spare.capacity() && bytes->capacity() <= kMostSpare) {
-    record->spare.swap(*bytes);
+  if (record != nullptr) {
+    KeepSpareBuffer(record->spare, bytes, kMostSpare);
+  } else if (bytes != nullptr) {
+    bytes->clear();
   }
-  bytes->clear();
 }
 
 void SocketClose(SocketId socket) {
