@@ -21,6 +21,7 @@ void InstallProgramArchive(const std::string& archivePath, const std::string& fo
     ExtractIfNewer(archive, entry, destination);
     // The shortcut goes to whatever stands there now, new copy or kept newer one.
     if (entry.name == exeName && !linkName.empty() && addIcons) {
+      SettleZipWrites(entry);
       fCreateShellFolder(SetupSettings.StartMenuGroup);
       fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "");
     }

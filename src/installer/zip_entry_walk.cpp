@@ -7,6 +7,7 @@
 #include "installer/zip_archive_io.h"
 #include "installer/zip_entry_date.h"
 #include "installer/zip_entry_name.h"
+#include "installer/zip_entry_writers.h"
 #include "installer/zip_extract_entry.h"
 #include "transfer/file_modified_time.h"
 
@@ -58,12 +59,8 @@ bool FoldPlainName(const std::string& name, std::string* folded) {
   return true;
 }
 
-}  // namespace
-
-bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit) {
-  std::string destination = LongPathName(destinationFolder);
-  if (destination.empty() || destination.back() != '\\') destination += '\\';
+bool WalkEntries(const std::string& archivePath, const std::string& destination, bool firstEntryOnly,
+                 ZipEntryWriters* writers, const ZipEntryVisitor& visit) {
   ArchiveOwner archive(OpenZipArchive(archivePath));
   if (archive.get() == nullptr) return false;
   if (unzGoToFirstFile(archive.get()) != UNZ_OK) return false;
@@ -89,10 +86,24 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
       }
       bool plain = made && FoldPlainName(FileNamePart(entry.name), &folded);
       entry.knownAbsent = plain && handedOn.insert(folded).second;
+      entry.writers = writers;
       if (visit) visit(archive.get(), entry, destination);
     }
     if (firstEntryOnly || unzGoToNextFile(archive.get()) != UNZ_OK) return true;
   }
+}
+
+}  // namespace
+
+bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
+                    const ZipEntryVisitor& visit) {
+  std::string destination = LongPathName(destinationFolder);
+  if (destination.empty() || destination.back() != '\\') destination += '\\';
+  if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit);
+  ZipEntryWriters writers;
+  bool walked = WalkEntries(archivePath, destination, false, &writers, visit);
+  writers.Settle();
+  return walked;
 }
 
 bool EntryIsNewer(const ZipEntry& entry) {
@@ -102,6 +113,15 @@ bool EntryIsNewer(const ZipEntry& entry) {
 }
 
 bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination) {
-  if (entry.isFolder || !EntryIsNewer(entry)) return false;
+  if (entry.isFolder) return false;
+  if (entry.knownAbsent && entry.writers != nullptr && entry.info.uncompressed_size > 0)
+    return entry.writers->Extract(archive, entry.info, entry.name, destination);
+  // Any other name may be one a writer is still putting in place.
+  if (!entry.knownAbsent) SettleZipWrites(entry);
+  if (!EntryIsNewer(entry)) return false;
   return ExtractCurrentEntry(archive, entry.info, entry.name, destination);
+}
+
+void SettleZipWrites(const ZipEntry& entry) {
+  if (entry.writers != nullptr) entry.writers->Settle();
 }

@@ -6,6 +6,8 @@
 #include "transfer/date_time.h"
 #include "unzip.h"
 
+class ZipEntryWriters;
+
 // One entry as the walk hands it to its user.
 struct ZipEntry {
   std::string name;        // as stored, one byte per character, with backslashes
@@ -16,6 +18,9 @@ struct ZipEntry {
   // Nothing stands at outputPath: the walk made its folder and has not handed
   // on this name before. False means only "not known".
   bool knownAbsent = false;
+  // The walk's writer threads, which ExtractIfNewer hands entries known to be
+  // absent to; null in a walk of the first entry only.
+  ZipEntryWriters* writers = nullptr;
 };
 
 // Called for each entry whose name is safe, after the folders of its name
@@ -29,7 +34,8 @@ typedef std::function<void(unzFile archive, const ZipEntry& entry, const std::st
 // entry. Unsafe names (IsSafeEntryName) are skipped entirely. Nothing is
 // reported: false when the archive cannot be opened or its first entry cannot
 // be read, and nothing was written then; a later entry that cannot be read
-// ends the walk. The archive is closed on every path.
+// ends the walk. Every entry handed to the walk's writers is in place (or
+// given up) when it returns, and the archive is closed on every path.
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
                     const ZipEntryVisitor& visit);
 
@@ -40,5 +46,11 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
 bool EntryIsNewer(const ZipEntry& entry);
 
 // A file entry written by that rule: ExtractCurrentEntry when EntryIsNewer,
-// with RemoveOldFile's box allowed. True when the entry was written.
+// with RemoveOldFile's box allowed. An entry known to be absent goes to the
+// walk's writers instead and may still be on its way when this returns. True
+// when the entry was written or handed on.
 bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination);
+
+// Waits until every entry the walk handed to its writers so far is in place,
+// for a visitor that needs the file itself (a shortcut to it, say).
+void SettleZipWrites(const ZipEntry& entry);

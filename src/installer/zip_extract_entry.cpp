@@ -5,45 +5,19 @@
 
 #include "app/setup_settings.h"
 #include "installer/file_helpers.h"
-#include "installer/zip_entry_date.h"
 #include "installer/zip_remove_old_file.h"
+#include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 #include "platform/message_box.h"
-#include "transfer/date_time.h"
 
 namespace {
 
-// A new file under a free name beside the output, so that moving it into
-// place never crosses volumes. Creating it only where nothing stands finds the
-// name and opens it in one step; a name is looked at only when that fails, to
-// tell a taken name (try the next) from a folder that refuses files (give up).
-FileHandle CreateTemporaryBeside(const std::string& outputPath, std::string* path) {
-  std::string folder = DirectoryPart(outputPath);
-  for (int n = 0; n < 1000; ++n) {
-    *path = folder + "~dz" + std::to_string(n) + ".tmp";
-    FileHandle file = OpenFileHandle(*path, kCreateNew, kShareNone);
-    if (file != kNoFile) return file;
-    if (ReadPathAttributes(*path) == kInvalidAttributes) break;
-  }
-  path->clear();
-  return kNoFile;
-}
-
-// The entry's date, taken as local time, set through the open handle: the
-// move keeps it, so the output is not opened again to date it.
+// The entry's date set through the open handle: the move keeps it, so the
+// output is not opened again to date it.
 void DateOpenFile(FileHandle file, const tm_unz& entryDate) {
-  DateTime date = ZipEntryDate(entryDate);
-  SystemTime local, utc;
-  if (date == 0 || !DateTimeToSystemTime(date, &local) || !LocalToUtc(local, &utc)) return;
-  WriteLastWriteUtcOf(file, utc);
-}
-
-// The copy keeps the temporary file in place until the output holds all of it.
-bool MoveIntoPlace(const std::string& from, const std::string& to) {
-  if (MoveOneFile(from, to)) return true;
-  DeleteOneFile(from);
-  return false;
+  SystemTime utc;
+  if (EntryDateUtc(entryDate, &utc)) WriteLastWriteUtcOf(file, utc);
 }
 
 enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };
@@ -81,7 +55,7 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
 
   std::string temporary;
-  FileOwner file(CreateTemporaryBeside(outputPath, &temporary));
+  FileOwner file(CreateTemporaryBeside(outputPath, 0, &temporary));
   if (!file.IsOpen()) {
     unzCloseCurrentFile(archive);
     SetupSettings.InstallSucceeded = false;
@@ -110,13 +84,5 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   }
   // The rename refuses a file that stands there: only then is the old one
   // removed, with its prompt, and the file moved by name.
-  if (!RemoveOldFile(outputPath, noPrompt)) {
-    DeleteOneFile(temporary);
-    return false;
-  }
-  if (!MoveIntoPlace(temporary, outputPath)) {
-    SetupSettings.InstallSucceeded = false;
-    return false;
-  }
-  return true;
+  return PutTemporaryInPlace(temporary, outputPath, noPrompt);
 }

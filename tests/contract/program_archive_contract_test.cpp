@@ -1,6 +1,8 @@
 // program_archive_contract_test.cpp: program archives installed into folders with their Start-menu shortcut, on both platforms.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
 #include "installer/file_helpers.h"
@@ -29,7 +31,10 @@ class ProgramArchive : public testing::Test {
     folder = FreshTestFolder();
     dest = folder + "dest\\";
     std::string name = folder.substr(0, folder.size() - 1);
-    SetupSettings.StartMenuGroup = "Maker " + name.substr(name.find_last_of('\\') + 1);
+    // The Start menu outlives the test folders in a kept Wine prefix, where
+    // the folder's number comes round again: the clock tells runs apart.
+    SetupSettings.StartMenuGroup = "Maker " + name.substr(name.find_last_of('\\') + 1) + "-" +
+                                   std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
     group = StartMenuProgramsFolder() + SetupSettings.StartMenuGroup;
   }
   void TearDown() override { SetupSettings.StartMenuGroup = savedGroup; }

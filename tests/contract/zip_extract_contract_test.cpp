@@ -19,6 +19,15 @@ std::string Contents(const std::string& path) {
   return text;
 }
 
+// How many bytes differ from the fixtures' pattern (i * step + i / every) & 255.
+size_t BytesOffPattern(const std::string& bytes, size_t step, size_t every) {
+  size_t wrong = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) != ((i * step + i / every) & 255)) ++wrong;
+  }
+  return wrong;
+}
+
 class ZipExtract : public testing::Test {
  protected:
   void SetUp() override {
@@ -62,12 +71,19 @@ TEST_F(ZipExtract, WritesEveryEntryWithItsFoldersAndDates) {
   // Larger than several pieces, not a multiple of one.
   std::string big = Contents(dest + "big.bin");
   ASSERT_EQ(big.size(), 700000u);
-  size_t wrong = 0;
-  for (size_t i = 0; i < big.size(); ++i) {
-    if (static_cast<unsigned char>(big[i]) != ((i * 7 + i / 251) & 255)) ++wrong;
-  }
-  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(BytesOffPattern(big, 7, 251), 0u);
   EXPECT_FALSE(FileExists(dest + "~dz0.tmp")) << "temporary file left behind";
+}
+
+TEST_F(ZipExtract, AnEntryLargerThanThePiecesInFlightArrivesWholeAndInOrder) {
+  ASSERT_TRUE(WalkAll(FixtureArchive("large.zip", folder)));
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  std::string large = Contents(dest + "data\\large.bin");
+  ASSERT_EQ(large.size(), 3000000u);
+  EXPECT_EQ(BytesOffPattern(large, 13, 509), 0u);
+  EXPECT_EQ(Contents(dest + "data\\after.txt"), "after large");
+  EXPECT_EQ(DateTimeSeconds(GetFileModifiedTimeLocal(dest + "data\\large.bin")),
+            DateTimeSeconds(LocalMoment(2021, 1, 2, 3, 4, 6)));
 }
 
 TEST_F(ZipExtract, AnOldFileIsReplacedOnlyWhenItIsOlderThanTheEntry) {

@@ -40,8 +40,9 @@ class ZipExtractFaults : public testing::Test {
     EXPECT_TRUE(PendingMessageBoxes().empty());
     SetupSettings.InstallSucceeded = true;
   }
-  void WalkAll(const std::string& archive) {
-    WalkZipEntries(archive, dest, false, [](unzFile a, const ZipEntry& e, const std::string& d) {
+  void WalkAll(const std::string& archive) { WalkInto(archive, dest); }
+  void WalkInto(const std::string& archive, const std::string& into) {
+    WalkZipEntries(archive, into, false, [](unzFile a, const ZipEntry& e, const std::string& d) {
       ExtractIfNewer(a, e, d);
     });
   }
@@ -110,6 +111,34 @@ TEST_F(ZipExtractFaults, ARefusedFolderClearsSuccessWithoutAMessage) {
   WalkAll(FixtureArchive("layout.zip", folder));
   EXPECT_FALSE(SetupSettings.InstallSucceeded);
   EXPECT_TRUE(ShownMessageBoxes().empty());
+}
+
+// In a folder the walk makes, entries go to the writer threads; damage and
+// refusals come out as they do when the walk writes them itself.
+TEST_F(ZipExtractFaults, InAFolderTheWalkMakesDamageAndRefusalsEndAsOnTheWalksOwnThread) {
+  struct Case { const char* archive; const char* damaged; const char* kept; } cases[] = {
+      {"crc.zip", "damaged.txt", "after.txt"},
+      {"short.zip", "short.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    std::string fresh = dest + c.archive + "\\";
+    ExpectMessageBox(std::string("CRC error in file \"") + c.damaged + "\"", kExclamationOk, kAnswerOk);
+    WalkInto(FixtureArchive(c.archive, folder), fresh);
+    EXPECT_FALSE(SetupSettings.InstallSucceeded);
+    EXPECT_FALSE(FileExists(fresh + c.damaged));
+    if (c.kept != nullptr) EXPECT_TRUE(FileExists(fresh + c.kept));
+    EXPECT_FALSE(FileExists(fresh + "~dz0.tmp"));
+    SetupSettings.InstallSucceeded = true;
+  }
+
+  std::string refused = dest + "refused\\";
+  DenyWorldWrites(refused + "bin");
+  WalkInto(FixtureArchive("layout.zip", folder), refused);
+  EXPECT_FALSE(SetupSettings.InstallSucceeded);
+  EXPECT_EQ(ShownMessageBoxes().size(), 2u) << "only the two CRC boxes above";
+  EXPECT_FALSE(FileExists(refused + "bin\\game.exe"));
+  EXPECT_EQ(Contents(refused + "docs\\deep\\notes.txt"), "deep notes");
 }
 
 TEST(ZipEntryName, SafeNames) {

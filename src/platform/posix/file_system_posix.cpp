@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -24,6 +25,9 @@ struct OpenFile {
   bool mayRename;  // made new, so its handle has the right to rename it (Windows' delete access)
 };
 
+// The archive walk writes files from several threads; one lock keeps the
+// tables and the sharing checks whole.
+std::recursive_mutex tablesLock;
 std::map<FileHandle, OpenFile> openFiles;
 FileHandle nextHandle = 1;
 // Hidden and system bits have no posix form; the world keeps them here.
@@ -56,12 +60,14 @@ std::string ParentOf(const std::string& hostPath) {
 }  // namespace
 
 void ResetOpenFiles() {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   for (auto& entry : openFiles) close(entry.second.fd);
   openFiles.clear();
   extraAttributes.clear();
 }
 
 uint32_t ReadPathAttributes(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
   if (host.empty() || stat(host.c_str(), &info) != 0) return kInvalidAttributes;
@@ -73,6 +79,7 @@ uint32_t ReadPathAttributes(const std::string& path) {
 }
 
 bool WritePathAttributes(const std::string& path, uint32_t attributes) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
   if (host.empty() || stat(host.c_str(), &info) != 0 || WorldWritesDenied(host)) return false;
@@ -84,18 +91,21 @@ bool WritePathAttributes(const std::string& path, uint32_t attributes) {
 }
 
 bool MakeOneFolder(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   if (host.empty() || WorldWritesDenied(ParentOf(host))) return false;
   return mkdir(host.c_str(), 0777) == 0;
 }
 
 bool RemoveOneFolder(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   if (host.empty() || WorldWritesDenied(host)) return false;
   return rmdir(host.c_str()) == 0;
 }
 
 bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExists) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string source = HostPathOf(from);
   std::string target = HostPathOf(to);
   struct stat info;
@@ -140,6 +150,7 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
 }
 
 bool MoveOneFile(const std::string& from, const std::string& to) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string source = HostPathOf(from);
   std::string target = HostPathOf(to);
   struct stat info;
@@ -159,6 +170,7 @@ bool MoveOneFile(const std::string& from, const std::string& to) {
 }
 
 bool DeleteOneFile(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
   if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -170,6 +182,7 @@ bool DeleteOneFile(const std::string& path) {
 }
 
 FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   if (host.empty()) return kNoFile;
   struct stat info;
@@ -195,11 +208,11 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
 }
 
 int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count) {
-  auto found = openFiles.find(file);
-  if (found == openFiles.end() || offset < 0 || count < 0) return -1;
+  int fd = HostDescriptorOf(file);
+  if (fd < 0 || offset < 0 || count < 0) return -1;
   int32_t done = 0;
   while (done < count) {
-    ssize_t got = pread(found->second.fd, static_cast<char*>(buffer) + done, count - done, offset + done);
+    ssize_t got = pread(fd, static_cast<char*>(buffer) + done, count - done, offset + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
     if (got == 0) break;
@@ -209,11 +222,12 @@ int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count)
 }
 
 bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count) {
-  auto found = openFiles.find(file);
-  if (found == openFiles.end() || offset < 0 || count < 0) return false;
+  // The data moves outside the lock, so that writers of different files overlap.
+  int fd = HostDescriptorOf(file);
+  if (fd < 0 || offset < 0 || count < 0) return false;
   int32_t done = 0;
   while (done < count) {
-    ssize_t put = pwrite(found->second.fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
+    ssize_t put = pwrite(fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     done += static_cast<int32_t>(put);
@@ -222,6 +236,7 @@ bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t co
 }
 
 int64_t FileLengthOf(FileHandle file) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   struct stat info;
   if (found == openFiles.end() || fstat(found->second.fd, &info) != 0) return -1;
@@ -229,6 +244,7 @@ int64_t FileLengthOf(FileHandle file) {
 }
 
 bool MoveOpenFile(FileHandle file, const std::string& to) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   std::string target = HostPathOf(to);
   if (found == openFiles.end() || !found->second.mayRename || target.empty()) return false;
@@ -247,11 +263,13 @@ bool MoveOpenFile(FileHandle file, const std::string& to) {
 }
 
 int HostDescriptorOf(FileHandle file) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   return found == openFiles.end() ? -1 : found->second.fd;
 }
 
 void CloseFileHandle(FileHandle file) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   if (found == openFiles.end()) return;
   close(found->second.fd);

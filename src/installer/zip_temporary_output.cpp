@@ -1,0 +1,42 @@
+// zip_temporary_output.cpp: the temporary file beside an entry's output, its date, and its move into place by name.
+#include "installer/zip_temporary_output.h"
+
+#include "app/setup_settings.h"
+#include "installer/file_helpers.h"
+#include "installer/zip_entry_date.h"
+#include "installer/zip_remove_old_file.h"
+#include "transfer/date_time.h"
+
+// Creating it only where nothing stands finds the name and opens it in one
+// step; a name is looked at only when that fails, to tell a taken name (try
+// the next) from a folder that refuses files (give up).
+FileHandle CreateTemporaryBeside(const std::string& outputPath, int firstNumber, std::string* path) {
+  std::string folder = DirectoryPart(outputPath);
+  for (int n = firstNumber; n < firstNumber + 1000; ++n) {
+    *path = folder + "~dz" + std::to_string(n) + ".tmp";
+    FileHandle file = OpenFileHandle(*path, kCreateNew, kShareNone);
+    if (file != kNoFile) return file;
+    if (ReadPathAttributes(*path) == kInvalidAttributes) break;
+  }
+  path->clear();
+  return kNoFile;
+}
+
+bool EntryDateUtc(const tm_unz& entryDate, SystemTime* utc) {
+  DateTime date = ZipEntryDate(entryDate);
+  SystemTime local;
+  return date != 0 && DateTimeToSystemTime(date, &local) && LocalToUtc(local, utc);
+}
+
+bool PutTemporaryInPlace(const std::string& temporary, const std::string& outputPath, bool noPrompt) {
+  if (!RemoveOldFile(outputPath, noPrompt)) {
+    DeleteOneFile(temporary);
+    return false;
+  }
+  if (!MoveOneFile(temporary, outputPath)) {
+    DeleteOneFile(temporary);
+    SetupSettings.InstallSucceeded = false;
+    return false;
+  }
+  return true;
+}
