@@ -146,7 +146,8 @@ std::string WorldFullPath(const std::string& windowsPath) {
 
 std::string DirectHostPathOf(const std::string& windowsPath) {
   // Callers such as the catalogue reader map the same path over and over.
-  static std::string lastPath, lastRoot, lastDirectory, lastResult;
+  // One memory per thread: the zip walk's writers map paths beside it.
+  static thread_local std::string lastPath, lastRoot, lastDirectory, lastResult;
   if (windowsPath == lastPath && WorldRoot() == lastRoot && currentDirectory == lastDirectory && !lastPath.empty())
     return lastResult;
   std::string full = WorldFullPath(windowsPath);
