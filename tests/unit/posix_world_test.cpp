@@ -10,6 +10,8 @@
 
 TEST(PosixWorld, FullPathsNormaliseLikeWindows) {
   FreshTestFolder();  // makes sure the world exists
+  // Relative names below are taken from the root, whatever a test before set.
+  SetWorldCurrentDirectory("C:\\");
   struct Case {
     const char* in;
     const char* out;
