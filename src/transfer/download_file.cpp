@@ -94,7 +94,7 @@ DownloadStep ConnectStep(DownloadRun& run) {
 bool NeedsNewConnection(const DownloadRun& run) {
   if (run.outcome == kCommandNotSent) return true;
   const TransferState& t = run.t;
-  return run.reused && run.outcome == kCommandCompleted && t.ReplyHeader.empty() &&
+  return run.reused && !t.ReplyAbandoned && run.outcome == kCommandCompleted && t.ReplyHeader.empty() &&
          !t.ReplyDropped && SocketState(t.Sock) != kSocketConnected;
 }
 
@@ -114,6 +114,7 @@ DownloadStep RequestStep(DownloadRun& run) {
   if (LeavesCache(t)) return kSkipStep;
   const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
+  t.ReplyAbandoned = false;
   run.outcome = SendCommand(t, request);
   if (NeedsNewConnection(run) && !IsCanceled(t)) {
     CloseConnectionAndFile(t);
@@ -127,6 +128,12 @@ DownloadStep RequestStep(DownloadRun& run) {
 
 DownloadStep ReadOutcome(DownloadRun& run) {
   TransferState& t = run.t;
+  // What was written stays, unstamped: the next run's comparison decides
+  // whether it is resumed or fetched whole.
+  if (t.ReplyAbandoned) {
+    SetupSettings.InstallSucceeded = false;
+    return kFinishStep;
+  }
   if (t.ReplyDropped) {
     if (FileExists(UrlToCachePath(t.RequestPath))) return kFinishStep;
     // The stale copy is gone: fetch it whole on a new connection.

@@ -20,6 +20,11 @@ const int64_t kMaxOffset = INT64_MAX;
 const int64_t kMaxChunkSize = INT64_MAX / 4;
 // WriteFileAt takes 32-bit counts.
 const size_t kWritePiece = size_t(1) << 30;
+// Longer than any server's header, or than a size line with its extensions:
+// such bytes are held in memory until their end comes, so a peer that never
+// ends them would grow the process without bound. curl stops at the same size.
+const size_t kMostHeaderBytes = 100 * 1024;
+const size_t kMostSizeLineBytes = 100 * 1024;
 
 enum HeaderOutcome { kHeaderPending, kReplyEnded, kBodyFollows };
 
@@ -84,6 +89,14 @@ void EndBody(TransferState& state) {
   state.CommandComplete = true;
 }
 
+// Ends the wait on a reply that cannot be taken; its held bytes go, and an
+// open cache file keeps what was written for DownloadFile to close.
+void AbandonReply(TransferState& state) {
+  state.ReplyAbandoned = true;
+  state.CommandComplete = true;
+  ClearReceived(state);
+}
+
 // The reply's cache file, or "" when RequestPath would leave the cache.
 std::string ReplyFile(const TransferState& state) {
   std::string file = UrlToCachePath(state.RequestPath);
@@ -122,10 +135,18 @@ void OpenReplyFile(TransferState& state, const std::string& file) {
 // were searched by earlier events already.
 HeaderOutcome TakeHeader(TransferState& state, size_t scanned) {
   state.Body.ChunkRemaining = 0;
+  state.Body.ChunkTailDue = 0;
   state.Body.DiscardBody = false;
   size_t block = 0, skip = 0;
   if (!FindHeaderEnd(ReceivedData(state), ReceivedSize(state), scanned > 3 ? scanned - 3 : 0, &block, &skip)) {
-    return kHeaderPending;
+    // The blank line may still be on its way just past the bound.
+    if (ReceivedSize(state) <= kMostHeaderBytes + 3) return kHeaderPending;
+    AbandonReply(state);
+    return kReplyEnded;
+  }
+  if (block > kMostHeaderBytes) {
+    AbandonReply(state);
+    return kReplyEnded;
   }
   state.ReplyHeader.assign(ReceivedData(state), block);
   state.ExpectedLength = GetContentRange(state.ReplyHeader, 2);
@@ -170,35 +191,46 @@ int64_t ReadChunkSize(const char* line, size_t length) {
   return size;
 }
 
-bool ChunkArrived(const TransferState& state) {
-  return static_cast<uint64_t>(state.Body.ChunkRemaining) + 2 <= ReceivedSize(state);
-}
-
 // `scanned`: the bytes at the front that an earlier event searched for a
-// size line's CR LF without finding one.
+// size line's CR LF without finding one. A chunk's data is written as it
+// comes rather than held until the whole chunk is in: a chunk may be as large
+// as the file, and the bytes and offsets written are the same either way.
 void TakeChunks(TransferState& state, size_t scanned) {
-  if (state.Body.ChunkRemaining < 0) state.Body.ChunkRemaining = 0;
-  size_t searchFrom = state.Body.ChunkRemaining == 0 && scanned > 1 ? scanned - 1 : 0;
+  ReplyBody& body = state.Body;
+  if (body.ChunkRemaining < 0) body.ChunkRemaining = 0;
+  if (body.ChunkTailDue < 0 || body.ChunkTailDue > 2) body.ChunkTailDue = 0;
+  size_t searchFrom = body.ChunkRemaining == 0 && body.ChunkTailDue == 0 && scanned > 1 ? scanned - 1 : 0;
   while (!state.CommandComplete) {
-    if (state.Body.ChunkRemaining != 0) {
-      if (!ChunkArrived(state)) return;
-      size_t size = static_cast<size_t>(state.Body.ChunkRemaining);
+    if (body.ChunkRemaining != 0) {
+      size_t size = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(body.ChunkRemaining), ReceivedSize(state)));
+      if (size == 0) return;
       TakeBodyBytes(state, ReceivedData(state), size);
       UpdateProgress(state);
-      ConsumeReceived(state, size + 2);
-      state.Body.ChunkRemaining = 0;
+      ConsumeReceived(state, size);
+      body.ChunkRemaining -= static_cast<int64_t>(size);
+      if (body.ChunkRemaining != 0) return;
+      body.ChunkTailDue = 2;
+    }
+    if (body.ChunkTailDue != 0) {
+      size_t drop = std::min<size_t>(static_cast<size_t>(body.ChunkTailDue), ReceivedSize(state));
+      ConsumeReceived(state, drop);
+      body.ChunkTailDue -= static_cast<int>(drop);
+      if (body.ChunkTailDue != 0) return;
       searchFrom = 0;
     }
     size_t lineEnd = FindReceived(state, "\r\n", searchFrom);
-    if (lineEnd == std::string::npos) return;
-    state.Body.ChunkRemaining = ReadChunkSize(ReceivedData(state), lineEnd);
-    ConsumeReceived(state, lineEnd + 2);
-    searchFrom = 0;
-    if (state.Body.ChunkRemaining == 0) {
-      EndBody(state);
-    } else if (!ChunkArrived(state)) {
+    if (lineEnd == std::string::npos) {
+      if (ReceivedSize(state) > kMostSizeLineBytes + 1) AbandonReply(state);
       return;
     }
+    if (lineEnd > kMostSizeLineBytes) {
+      AbandonReply(state);
+      return;
+    }
+    body.ChunkRemaining = ReadChunkSize(ReceivedData(state), lineEnd);
+    ConsumeReceived(state, lineEnd + 2);
+    searchFrom = 0;
+    if (body.ChunkRemaining == 0) EndBody(state);
   }
 }
 

@@ -18,6 +18,7 @@ class ProgressBar;
 // The body being received.
 struct ReplyBody {
   int64_t ChunkRemaining = 0;  // bytes of the current chunk still due; 0: a size line is due
+  int ChunkTailDue = 0;        // of the CR LF behind a chunk's data, the characters still to drop
   bool DiscardBody = false;    // read the body, write nothing (redirects)
   FileHandle FileNumber = kNoFile;  // the open cache file
   int64_t WriteOffset = 0;     // where the next body byte goes in the cache file
@@ -38,6 +39,10 @@ struct TransferState {
   std::string RequestPath;
   std::string TargetFile;
   bool ReplyDropped = false;
+  // The reply was given up while it came: its header or a chunk-size line
+  // grew past what any server sends. It is not delivered; set by reply
+  // reception, cleared by DownloadFile before each request.
+  bool ReplyAbandoned = false;
   FileHandle CloseFileNumber = kNoFile;
   ReplyBody Body;
 

@@ -312,6 +312,36 @@ TEST_F(DownloadFileTest, TimeOutKeepsThePartialFileClosedAndStamped) {
   EXPECT_FALSE(SetupSettings.InstallSucceeded);
 }
 
+// The server keeps sending but the reply can never be taken: the call gives
+// it up at once, without waiting for a time-out, and the file is not delivered.
+TEST_F(DownloadFileTest, AReplyBeyondAnyBoundIsGivenUpAndNotDelivered) {
+  string endlessHeader = "HTTP/1.1 200 OK\r\n";
+  while (endlessHeader.size() < 300 * 1024) endlessHeader += "X-Filler: " + string(500, 'a') + "\r\n";
+  string endlessSizeLine = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n1;" + string(300 * 1024, 'e');
+  const struct {
+    const char* name;
+    string reply;
+    const char* kept;
+  } cases[] = {
+      {"header lines without end", endlessHeader, kMissing},
+      {"a size line without end", endlessSizeLine, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPosixHost();
+    w_->Show();
+    DeleteOneFile(Cache("a\\x.zip"));
+    SetupSettings.InstallSucceeded = true;
+    w_->Transfer.TargetFile = kTarget;
+    Server().Accept().ExpectRequest().Reply(c.reply).StaySilent();
+    EXPECT_EQ(Cache("a\\x.zip"), Download());
+    EXPECT_EQ(c.kept, Contents(Cache("a\\x.zip")));
+    EXPECT_FALSE(SetupSettings.InstallSucceeded);
+    EXPECT_TRUE(ShownMessageBoxes().empty()) << "no time-out";
+    EXPECT_EQ(kSocketClosed, SocketState(w_->Transfer.Sock));
+  }
+}
+
 TEST_F(DownloadFileTest, ReplyCutByTheServersCloseKeepsItsBytesButIsNotDelivered) {
   struct Case {
     const char* name;
@@ -325,7 +355,7 @@ TEST_F(DownloadFileTest, ReplyCutByTheServersCloseKeepsItsBytesButIsNotDelivered
       {"chunks without the last one",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n", "abcde", false},
       {"chunks cut inside one", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n5\r\nde",
-       "abc", false},
+       "abcde", false},
       {"chunks up to the last one",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", "abc", true},
       {"a resumed part cut again",

@@ -47,6 +47,7 @@ class ReplyReception : public testing::Test {
     state.ReplyHeader.clear();
     state.CommandComplete = false;
     state.ReplyDropped = false;
+    state.ReplyAbandoned = false;
     state.ExpectedLength = 0;
     ClearReceived(state);
     state.Body = ReplyBody();
@@ -130,11 +131,11 @@ TEST_F(ReplyReception, ChunkSizesAreHexOfEitherCaseUpToTheFirstNonDigit) {
   }
 }
 
-TEST_F(ReplyReception, ASizeBeyondAnyBufferWaitsForTheTimeOut) {
+TEST_F(ReplyReception, ASizeBeyondAnyBufferIsWrittenAsItComesAndWaitsForTheTimeOut) {
   Feed({std::string(kChunkedHeader) + "FFFFFFFFFFFFFFFFFFFFFFFF\r\n", std::string(1000, 'z')});
   EXPECT_FALSE(state.CommandComplete);
-  EXPECT_EQ(ReceivedSize(state), 1000u);
-  EXPECT_EQ(Cached(), "");
+  EXPECT_EQ(ReceivedSize(state), 0u);
+  EXPECT_EQ(Cached(), std::string(1000, 'z'));
 }
 
 TEST_F(ReplyReception, ManySmallChunksAndLargePiecesKeepEveryByte) {
@@ -153,6 +154,62 @@ TEST_F(ReplyReception, ManySmallChunksAndLargePiecesKeepEveryByte) {
     for (size_t at = 0; at < reply.size(); at += piece) Feed({reply.substr(at, piece)});
     EXPECT_TRUE(state.CommandComplete);
     EXPECT_EQ(Cached(), body);
+  }
+}
+
+// What a hostile server or anything on the path may send: lines that never
+// end, headers and size lines beyond any bound, chunks as large as a file.
+// Whatever comes, the bytes held in memory stay bounded, and a reply that
+// cannot be taken is given up rather than gathered.
+TEST_F(ReplyReception, HostileRepliesAreHeldInBoundedMemory) {
+  const size_t kBound = 100 * 1024;
+  const std::string filler = "X-Filler: " + std::string(1000, 'a') + "\r\n";
+  const std::string stream(4 * 1024 * 1024, 'z');
+  struct Case {
+    const char* name;
+    std::string start;    // sent first
+    std::string endless;  // then sent again and again, up to 16 MiB in all
+    bool abandoned;
+    const char* cached;   // the cache file's start at the end; nullptr: no file
+  };
+  std::string longHeader = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+  while (longHeader.size() < kBound + 100) longHeader += filler;
+  std::string shortHeader = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
+  while (shortHeader.size() + filler.size() + 2 < kBound) shortHeader += filler;
+  const Case cases[] = {
+      {"header lines without end", "HTTP/1.1 200 OK\r\n", filler, true, nullptr},
+      {"one header line without end", "HTTP/1.1 200 OK\r\nX-Filler: ", std::string(1000, 'a'), true, nullptr},
+      {"a header past the bound that does end", longHeader + "\r\nok", "", true, nullptr},
+      {"a header just within the bound", shortHeader + "\r\nok", "", false, "ok"},
+      {"a size line without end", std::string(kChunkedHeader) + "3\r\nabc\r\n5;ext=", std::string(1000, 'e'), true,
+       "abc"},
+      {"a chunk as large as a file", std::string(kChunkedHeader) + "7FFFFFFFFFFF\r\n", stream, false, "zzzz"},
+      {"a body without a length", "HTTP/1.1 200 OK\r\n\r\n", stream, false, "zzzz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    DeleteOneFile(cacheFile);
+    Feed({c.start});
+    size_t sent = c.start.size();
+    while (!c.endless.empty() && !state.CommandComplete && sent < 16 * 1024 * 1024) {
+      Feed({c.endless});
+      sent += c.endless.size();
+      ASSERT_LE(ReceivedSize(state), kBound + c.endless.size());
+    }
+    EXPECT_LE(ReceivedSize(state), kBound + c.endless.size());
+    EXPECT_EQ(c.abandoned, state.ReplyAbandoned);
+    // Only a reply given up, or the one that fits, ends; the others wait for more.
+    EXPECT_EQ(c.abandoned || c.endless.empty(), state.CommandComplete);
+    if (c.abandoned) {
+      EXPECT_EQ(0u, ReceivedSize(state));
+    }
+    CloseReplyFiles(state);
+    if (c.cached == nullptr) {
+      EXPECT_FALSE(FileExists(cacheFile));
+    } else {
+      EXPECT_EQ(c.cached, Cached().substr(0, std::string(c.cached).size()));
+    }
   }
 }
 

@@ -24,6 +24,23 @@ const char* const kBothArchives[] = {"rt.zip", "common.zip", "extra.zip", "edito
 
 class InstallRun : public InstallScenario {
  protected:
+  // TotalBar as the robot saw it while the run went on. The run passes some
+  // steps in less than a look, and the bar may still show 0 before the first
+  // step ends, but whatever showed was a whole step of `steps`, rising to 100.
+  static void ExpectWholeSteps(const std::vector<int>& bar, int steps) {
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(100, bar.back());
+    for (size_t i = 0; i < bar.size(); ++i) {
+      SCOPED_TRACE(bar[i]);
+      bool whole = false;
+      for (int done = 0; done <= steps; ++done) whole = whole || std::abs(bar[i] - done * 100 / steps) <= 1;
+      EXPECT_TRUE(whole);
+      if (i > 0) {
+        EXPECT_GT(bar[i], bar[i - 1]);
+      }
+    }
+  }
+
   void ExpectCompleteFinalPage(std::vector<int>* barSeen = 0) {
     EXPECT_EQ(kCompleteTitle, WaitForFinalPage(90000, barSeen));
     EXPECT_TRUE(Shown(kCompleteMessage));
@@ -70,20 +87,9 @@ class InstallRun : public InstallScenario {
 TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflineRun) {
   RunToFinish({kEditor, kViewer});
   ASSERT_FALSE(HasFatalFailure());
-  // TotalBar as the robot saw it while the run went on: the run passes some
-  // steps in less than a look, but whatever showed was a whole step of five,
-  // rising to 100.
   std::vector<int> bar;
   ExpectCompleteFinalPage(&bar);
-  ASSERT_FALSE(bar.empty());
-  EXPECT_EQ(100, bar.back());
-  for (size_t i = 0; i < bar.size(); ++i) {
-    SCOPED_TRACE(bar[i]);
-    EXPECT_LE(std::abs(bar[i] - (bar[i] + 10) / 20 * 20), 1);
-    if (i > 0) {
-      EXPECT_GT(bar[i], bar[i - 1]);
-    }
-  }
+  ExpectWholeSteps(bar, 5);
   Sleep(300);
   EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-complete")));
 
@@ -160,12 +166,7 @@ TEST_F(InstallRun, ACurrentRuntimeFileIsLeftOutUnlessTheBoxAsksForIt) {
   // Three steps: the group's two files and the program.
   std::vector<int> bar;
   ExpectCompleteFinalPage(&bar);
-  ASSERT_FALSE(bar.empty());
-  EXPECT_EQ(100, bar.back());
-  for (int percent : bar) {
-    SCOPED_TRACE(percent);
-    EXPECT_TRUE(std::abs(percent - 33) <= 1 || std::abs(percent - 67) <= 1 || percent == 100);
-  }
+  ExpectWholeSteps(bar, 3);
   const std::vector<std::string> withoutRuntime = {"GET /publisher/common.zip", "GET /publisher/extra.zip",
                                                    "GET /publisher/editor.zip"};
   EXPECT_EQ(withoutRuntime, RequestedPaths());
