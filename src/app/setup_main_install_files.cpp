@@ -1,18 +1,33 @@
 // setup_main_install_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
 #include "app/setup_main.h"
+#include "app/setup_settings.h"
 #include "catalogue/ini_value.h"
 #include "installer/file_helpers.h"
 #include "installer/path_macros.h"
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"
+#include "installer/zip_archive_io.h"
+#include "platform/file_system.h"
 #include "platform/event_loop.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
+#include "transfer/cache_path.h"
 #include "wizard/download_plan.h"
 
 namespace {
 
 std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
+
+// Every file the run fetches is a zip archive. One that does not open as one
+// (a network's login page served in its place, say) was not delivered: the run
+// is incomplete, and a copy in the cache goes, or the next run would take it
+// as current. A copy beside the program is the user's own and stays.
+void RejectUnreadableArchive(const std::string& archive) {
+  if (!FileExists(archive) || IsReadableZipArchive(archive)) return;
+  SetupSettings.InstallSucceeded = false;
+  const std::string cache = CacheRoot();
+  if (!cache.empty() && archive.compare(0, cache.size(), cache) == 0) DeleteOneFile(archive);
+}
 
 }  // namespace
 
@@ -23,8 +38,10 @@ std::string SetupMain::FetchForInstall(const std::string& url, const std::string
   Transfer.TargetFile = WithLeadingSlash(localName);
   std::string received = DownloadFile(url);
   if (SetupCanceled) return "";
-  if (!FileExists(Transfer.TargetFile) && !received.empty() && FileExists(received)) return received;
-  return Transfer.TargetFile;
+  std::string archive = Transfer.TargetFile;
+  if (!FileExists(archive) && !received.empty() && FileExists(received)) archive = received;
+  RejectUnreadableArchive(archive);
+  return archive;
 }
 
 bool SetupMain::InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps, int32_t totalSteps) {

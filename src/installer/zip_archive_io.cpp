@@ -144,3 +144,10 @@ unzFile OpenZipArchive(const std::string& path) {
   calls.opaque = nullptr;
   return unzOpen2_64(path.c_str(), &calls);
 }
+
+bool IsReadableZipArchive(const std::string& path) {
+  unzFile archive = OpenZipArchive(path);
+  if (archive == nullptr) return false;
+  unzClose(archive);
+  return true;
+}

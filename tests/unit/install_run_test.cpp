@@ -411,6 +411,39 @@ TEST_F(InstallRunTest, ASkippedDownloadMakesTheRunIncompleteAndTheRunGoesOn) {
             w_->FinalMessage->caption);
 }
 
+// A login page that a network serves in place of every download, with 200:
+// the files it stands for were not delivered, and none of it stays in the
+// cache, where the next run would take it as current.
+TEST_F(InstallRunTest, APageServedInPlaceOfAnArchiveIsNotDeliveredAndLeavesTheCache) {
+  const string page = "<html><body>Please log in to use this network.</body></html>";
+  for (bool downloadOnly : {false, true}) {
+    SCOPED_TRACE(downloadOnly ? "download only" : "installing");
+    ReachReadyPage(Catalogue(), {0}, install_);
+    w_->DownloadOnly->SetValue(downloadOnly ? 1 : 0);
+    Serve(FixtureBytes("runtime.zip"));
+    Serve(page);
+    Serve(FixtureBytes("runtime.zip"));
+    Serve(page);
+    Finish();
+
+    EXPECT_EQ(4u, Server().Requests().size());
+    EXPECT_FALSE(FileExists(install_ + "download\\rt\\two.zip"));
+    EXPECT_FALSE(FileExists(install_ + "download\\files\\editor.zip"));
+    EXPECT_TRUE(FileExists(install_ + "download\\rt\\three.zip"));
+    EXPECT_EQ(downloadOnly ? kMissing : "MZ component", Contents(install_ + "rt3\\comp.dll"));
+    EXPECT_EQ(kMissing, Contents(install_ + "rt2\\comp.dll"));
+    EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+    EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+    AdvanceVirtualClock(1500);
+    EXPECT_EQ("Installation incomplete", w_->FinalTitle->caption);
+    if (!downloadOnly) {
+      // A fresh wizard and folders for the next case.
+      ASSERT_NO_FATAL_FAILURE(EndWizardTest(w_, saved_));
+      SetUp();
+    }
+  }
+}
+
 TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
   ReachReadyPage(Catalogue(), {0, 1}, install_);
   Serve(FixtureBytes("runtime.zip"));

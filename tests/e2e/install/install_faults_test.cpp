@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "e2e/install/install_wizard.h"
+#include "support/served_files.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -111,6 +112,27 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   EXPECT_NE(std::string::npos, WebServerLog().find("\"GET /publisher/missing.zip HTTP/1.1\" 404"));
   EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
   EXPECT_FALSE(Exists(install_ + "Missing"));
+}
+
+TEST_F(InstallFaults, ALoginPageServedForARuntimeArchiveEndsIncompleteAndLeavesNothingCached) {
+  const std::string cached = install_ + "download\\publisher\\login\\runtime.zip";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    if (run == 0) {
+      ASSERT_NO_FATAL_FAILURE(RunToFinish({kCaptive}));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(RunAgain({kCaptive}));
+    }
+    ExpectIncompleteFinalPage();
+    // The page was not taken for the archive, and the program after it is installed.
+    EXPECT_FALSE(Exists(cached));
+    EXPECT_FALSE(Exists(install_ + "CaptiveRuntime"));
+    EXPECT_EQ("MZ notes", ReadText(install_ + "Captive\\notes.exe"));
+    // Each run asks for the whole file again: no part of the page was kept to resume.
+    std::string lines = LogLinesFor(WebServerLog(), "/publisher/login/runtime.zip");
+    EXPECT_NE(std::string::npos, lines.find("\" 200 ")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("range=\"-\"")) << lines;
+  }
 }
 
 TEST_F(InstallFaults, CancelDuringADownloadShowsTheCanceledPageAndFetchesNothingMore) {

@@ -248,9 +248,9 @@ void InstallScenario::SelectAndGoOn(const std::vector<int>& items) {
   HWND list = lists[0];
   DWORD_PTR count = 0;
   ASSERT_TRUE(WaitUntil(
-      [&] { return SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) && count == 6; },
+      [&] { return SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) && count == kCaptive + 1; },
       kTimeoutMs))
-      << "the catalogue's six programs are not listed";
+      << "the catalogue's programs are not listed";
   for (int index : items) {
     RECT item = {};
     SendMessageTimeoutA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item), SMTO_ABORTIFHUNG, 2000, 0);

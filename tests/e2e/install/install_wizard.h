@@ -19,7 +19,7 @@
 #include "e2e/robot_files.h"
 
 // The catalogue's programs, by their place in the list.
-enum CatalogueProgram { kEditor = 0, kViewer, kBigTool, kNotes, kDamaged, kMissing };
+enum CatalogueProgram { kEditor = 0, kViewer, kBigTool, kNotes, kDamaged, kMissing, kCaptive };
 
 extern const char kCompleteTitle[];
 extern const char kIncompleteTitle[];
