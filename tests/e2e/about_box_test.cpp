@@ -82,7 +82,7 @@ TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnterOrEsc) {
   HWND about = WaitForWindow(kAboutCaption, program_.processId, kTimeoutMs);
   ASSERT_TRUE(about) << "no window captioned " << kAboutCaption;
   // Modal: the wizard takes no input while the box is open.
-  EXPECT_FALSE(IsEnabled(window_));
+  EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(window_); }, kTimeoutMs));
   EXPECT_EQ(window_, GetWindow(about, GW_OWNER));
 
   HWND ok = FindControl(about, "O&K", "Button");

@@ -82,7 +82,7 @@ TEST_F(PathInputWindow, AFolderOpenedInTheListAndConfirmedBecomesTheInstallFolde
   EXPECT_TRUE(FindControl(dialog, "&Cancel", "Button"));
   // The text box starts with the wizard's folder; the wizard takes no input meanwhile.
   EXPECT_EQ(before, WindowText(edits[0]));
-  EXPECT_FALSE(IsEnabled(window_));
+  EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(window_); }, kTimeoutMs));
   EXPECT_EQ(edits[0], FocusOf(dialog));
   Sleep(300);
   EXPECT_TRUE(SaveScreenshot(dialog, ScreenshotPath("path_input")));

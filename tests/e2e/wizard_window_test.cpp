@@ -78,7 +78,14 @@ class WizardWindow : public testing::Test {
   void ConfirmCancel() {
     PressKey(window_, VK_ESCAPE);
     AnswerQuestion("Yes");
-    ASSERT_TRUE(WaitUntil([&] { return Shown("Setup canceled") != 0; }, kTimeoutMs));
+    // The canceled page shows before its buttons change: both are awaited.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          HWND close = Button("&Close");
+          return Shown("Setup canceled") != 0 && close && IsShown(close) && IsEnabled(close) &&
+                 IsDefaultButton(close) && !IsShown(Button("< &Back")) && !IsShown(Button("&Next >"));
+        },
+        kTimeoutMs));
   }
 
   RunningProgram program_;
@@ -126,11 +133,13 @@ TEST_F(WizardWindow, NextAndBackMoveBetweenWelcomeAndSelection) {
   TurnProxyOff();
   PressKey(window_, VK_RETURN);  // the default button
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
-  EXPECT_FALSE(Shown(kWelcomeTitle));
+  // The handler shows the new page before it hides the old one and sets the
+  // buttons: each is awaited, since the robot may look in between.
+  EXPECT_TRUE(WaitUntil([&] { return !Shown(kWelcomeTitle); }, kTimeoutMs));
   EXPECT_TRUE(Shown("Install to folder", "Button"));
   EXPECT_TRUE(Shown("Bro&wse...", "Button"));
   EXPECT_EQ("&Next >", WindowText(next));
-  EXPECT_TRUE(IsEnabled(back));
+  EXPECT_TRUE(WaitUntil([&] { return IsEnabled(back); }, kTimeoutMs));
   Screenshot("selection");
 
   // With nothing selected Next refuses to move, says why, and leaves the focus in the list.
@@ -147,7 +156,7 @@ TEST_F(WizardWindow, NextAndBackMoveBetweenWelcomeAndSelection) {
 
   ClickControl(back);
   ASSERT_TRUE(WaitUntil([&] { return Shown(kWelcomeTitle) != 0; }, kTimeoutMs));
-  EXPECT_FALSE(Shown("Select installation options"));
+  EXPECT_TRUE(WaitUntil([&] { return !Shown("Select installation options"); }, kTimeoutMs));
   EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(back); }, kTimeoutMs));
   EXPECT_EQ("&Next >", WindowText(next));
 }
@@ -180,7 +189,7 @@ TEST_F(WizardWindow, FinishOnTheDownloadPageTurnsBackIntoNext) {
 
   ClickControl(Button("< &Back"));
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
-  EXPECT_EQ("&Next >", WindowText(next));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(next) == "&Next >"; }, kTimeoutMs)) << WindowText(next);
 }
 
 TEST_F(WizardWindow, EveryCloseAttemptAsksAndNoChangesNothing) {
@@ -214,7 +223,7 @@ TEST_F(WizardWindow, ConfirmedCancelShowsTheCanceledPage) {
   PressKey(window_, VK_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return Shown("Select installation options") != 0; }, kTimeoutMs));
   ConfirmCancel();
-  EXPECT_FALSE(Shown("Select installation options"));
+  EXPECT_TRUE(WaitUntil([&] { return !Shown("Select installation options"); }, kTimeoutMs));
   EXPECT_TRUE(Shown(kCanceledMessage, "Static"));
   HWND close = Button("&Close");
   ASSERT_TRUE(close);
