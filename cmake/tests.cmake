@@ -8,7 +8,7 @@ if(WIN32)
   add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES})
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(win32_tests darovad_core gmock gtest_main)
+  target_link_libraries(win32_tests darovad_core gmock gtest_main psapi)
   # On a display of its own (Xvfb with Wine's virtual desktop), so that the
   # window and canvas cases run too; its prefix is not the end-to-end one, so
   # both run side by side.

@@ -20,7 +20,3 @@ void KeepSpareBuffer(std::string& spare, std::string* bytes, size_t mostSpare) {
 void ReuseSpareBuffer(std::string& received, std::string& spare) {
   if (received.empty() && received.capacity() < spare.capacity()) received.swap(spare);
 }
-
-bool HoldsFullRead(const std::string& received, size_t mostBytesPerRead) {
-  return received.size() >= mostBytesPerRead;
-}

@@ -14,7 +14,3 @@ void HandOverReceived(std::string& received, std::string* bytes);
 void KeepSpareBuffer(std::string& spare, std::string* bytes, size_t mostSpare);
 // Before the first read into an empty received text: takes the spare's memory when larger.
 void ReuseSpareBuffer(std::string& received, std::string& spare);
-// True when the received text holds a full read the engine has not taken:
-// the socket reads no more until it does, so what a peer sends is held in
-// memory only up to two reads.
-bool HoldsFullRead(const std::string& received, size_t mostBytesPerRead);

@@ -13,3 +13,7 @@ std::string FreshTestKey();
 // as root keeps the read-only attribute as Unix permissions, which root
 // bypasses. Tests of those refusals hold only when this is false.
 bool PermissionsBypassed();
+
+// The most memory the process has held so far, in bytes: its peak working set
+// under Windows, its maximum resident set natively; 0 when unknown.
+long long PeakProcessMemory();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 
@@ -55,3 +56,9 @@ std::string FreshTestKey() {
 }
 
 bool PermissionsBypassed() { return false; }
+
+long long PeakProcessMemory() {
+  rusage usage = {};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
+}

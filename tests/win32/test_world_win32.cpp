@@ -2,6 +2,7 @@
 #include "support/test_world.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <string>
 #include <vector>
@@ -84,4 +85,11 @@ std::string FreshTestKey() {
 bool PermissionsBypassed() {
   char value[8];
   return GetEnvironmentVariableA("DAROVAD_PERMISSIONS_BYPASSED", value, sizeof value) > 0;
+}
+
+long long PeakProcessMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<long long>(counters.PeakWorkingSetSize);
 }

@@ -436,9 +436,7 @@ void PosixCollectSocketPoll(SocketPoll* poll) {
     if (record.state == kSocketConnecting) {
       events = POLLOUT;
     } else if (record.state == kSocketConnected) {
-      // Bytes the engine has not taken yet stay in the network's buffer
-      // beyond one full read, so a peer that keeps sending is held back by TCP.
-      if (!record.atEnd && !HoldsFullRead(record.received, kMostBytesPerRead)) events |= POLLIN;
+      if (!record.atEnd) events |= POLLIN;
       if (!record.unsent.empty()) events |= POLLOUT;
     }
     if (events == 0) continue;

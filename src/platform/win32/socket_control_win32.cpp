@@ -40,9 +40,6 @@ struct Win32Socket {
   bool handshaking = false;
   std::string sealed;
   size_t sealedStart = 0;
-  // A read notification was left unread because `received` held a full read
-  // already; SocketGetData posts it again once the engine took those bytes.
-  bool readPaused = false;
 };
 
 std::map<SocketId, Win32Socket> sockets;
@@ -65,9 +62,6 @@ const size_t kReadPiece = kMostBytesPerRead;
 // A handed-back string larger than this (a close read takes all that is
 // left) is let go rather than kept for the socket's life.
 const size_t kMostSpare = 2 * kMostBytesPerRead;
-// A server's handshake beyond this is no handshake (a certificate chain is a
-// few KiB); without a bound its bytes would pile up for as long as it sends.
-const size_t kMostHandshakeBytes = 1024 * 1024;
 
 enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
 
@@ -89,7 +83,6 @@ void Raise(SocketId socket, SocketEvent event) {
 void DropHandle(Win32Socket& record) {
   if (record.handle != INVALID_SOCKET) closesocket(record.handle);
   record.handle = INVALID_SOCKET;
-  record.readPaused = false;
 }
 
 void EndSession(Win32Socket& record) {
@@ -249,18 +242,7 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
   return ended;
 }
 
-// While the engine leaves its bytes unread (a finished reply waits for the
-// wait to end), a peer that keeps sending is left in the network's buffer
-// rather than in ours: TCP then holds it back. The close takes what is left,
-// which the peer's end bounds.
-bool PauseReading(Win32Socket& record, bool closing) {
-  if (closing || !HoldsFullRead(record.received, kMostBytesPerRead)) return false;
-  record.readPaused = true;
-  return true;
-}
-
 void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
-  if (PauseReading(record, closing)) return;
   size_t before = record.received.size();
   ReuseSpareBuffer(record.received, record.spare);
   bool ended = ReadAvailable(record, record.received, before, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
@@ -305,8 +287,7 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
   if (!SendAnswer(record, answer)) return false;
   CompactSealed(record);
   if (progress == kTlsHandshaking) {
-    // The server gave up on the handshake, or sends one without end.
-    if (ended || record.sealed.size() > kMostHandshakeBytes) FailConnection(record);
+    if (ended) FailConnection(record);  // the server gave up on the handshake
     return false;
   }
   record.handshaking = false;
@@ -319,7 +300,6 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
 // whose plain bytes become the received text. A damaged record ends the
 // connection as the peer's end does.
 void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
-  if (!record.handshaking && PauseReading(record, closing)) return;
   bool ended = ReadAvailable(record, record.sealed, record.sealed.size(), closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
   const UINT message = record.message;
   if (record.handshaking && !ContinueHandshake(socket, record, ended)) return;
@@ -514,12 +494,7 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
 
 void SocketGetData(SocketId socket, std::string* bytes) {
   Win32Socket* record = Find(socket);
-  if (record == nullptr) return;
-  HandOverReceived(record->received, bytes);
-  if (record->readPaused && record->message != 0) {
-    record->readPaused = false;
-    PostMessageA(notifyWindow, record->message, static_cast<WPARAM>(record->handle), WSAMAKESELECTREPLY(FD_READ, 0));
-  }
+  if (record != nullptr) HandOverReceived(record->received, bytes);
 }
 
 void SocketReturnBuffer(SocketId socket, std::string* bytes) {
