@@ -18,10 +18,11 @@ namespace {
 
 std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
 
-// Every file the run fetches is a zip archive. One that does not open as one
-// (a network's login page served in its place, say) was not delivered: the run
-// is incomplete, and a copy in the cache goes, or the next run would take it
-// as current. A copy beside the program is the user's own and stays.
+// Every file the run fetches is a zip archive. One that came whole but does
+// not open as one (a network's login page served in its place, say) was not
+// delivered: the run is incomplete, and a copy in the cache goes, or the next
+// run would take it as current. A part cut short stays for the next run to
+// resume, and a copy beside the program is the user's own and stays.
 void RejectUnreadableArchive(const std::string& archive) {
   if (!FileExists(archive) || IsReadableZipArchive(archive)) return;
   SetupSettings.InstallSucceeded = false;
@@ -36,11 +37,16 @@ void RejectUnreadableArchive(const std::string& archive) {
 // differs from the URL's path). "" once setup was canceled.
 std::string SetupMain::FetchForInstall(const std::string& url, const std::string& localName) {
   Transfer.TargetFile = WithLeadingSlash(localName);
+  // Whether this file was delivered: DownloadFile only ever clears the flag.
+  const bool before = SetupSettings.InstallSucceeded;
+  SetupSettings.InstallSucceeded = true;
   std::string received = DownloadFile(url);
+  const bool delivered = SetupSettings.InstallSucceeded;
+  SetupSettings.InstallSucceeded = before && delivered;
   if (SetupCanceled) return "";
   std::string archive = Transfer.TargetFile;
   if (!FileExists(archive) && !received.empty() && FileExists(received)) archive = received;
-  RejectUnreadableArchive(archive);
+  if (delivered) RejectUnreadableArchive(archive);
   return archive;
 }
 

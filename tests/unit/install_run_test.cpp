@@ -444,6 +444,23 @@ TEST_F(InstallRunTest, APageServedInPlaceOfAnArchiveIsNotDeliveredAndLeavesTheCa
   }
 }
 
+// A part cut short is no archive yet either, but it is the start of one: it
+// stays in the cache for the next run to resume.
+TEST_F(InstallRunTest, AnArchiveCutShortKeepsItsPartForTheNextRun) {
+  ReachReadyPage(Catalogue(), {0}, install_);
+  const string part = FixtureBytes("runtime.zip").substr(0, 40);
+  Server().Accept().ExpectRequest().Reply("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + part).Close();
+  for (int i = 0; i < 3; ++i) Serve(i < 2 ? FixtureBytes("runtime.zip") : FixtureBytes("game.zip"));
+  Finish();
+
+  EXPECT_EQ(part, Contents(install_ + "download\\rt\\one.zip"));
+  EXPECT_EQ(kMissing, Contents(install_ + "rt1\\comp.dll"));
+  EXPECT_EQ("MZ component", Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+}
+
 TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
   ReachReadyPage(Catalogue(), {0, 1}, install_);
   Serve(FixtureBytes("runtime.zip"));
