@@ -5,10 +5,12 @@ if(PEER_TEST_SOURCES)
   set(PEERS_DIR ${CMAKE_BINARY_DIR}/peers)
   if(WIN32)
     add_executable(peer_tests ${PEER_TEST_SOURCES}
-                   tests/win32/test_world_win32.cpp tests/win32/test_servers_win32.cpp)
+                   tests/win32/test_world_win32.cpp tests/win32/test_servers_win32.cpp
+                   tests/win32/test_listener_win32.cpp)
   else()
     add_executable(peer_tests ${PEER_TEST_SOURCES}
-                   tests/support/test_world_posix.cpp tests/support/test_servers_posix.cpp)
+                   tests/support/test_world_posix.cpp tests/support/test_servers_posix.cpp
+                   tests/support/test_listener_posix.cpp)
   endif()
   target_include_directories(peer_tests PRIVATE tests)
   target_compile_options(peer_tests PRIVATE ${DAROVAD_WARNINGS})

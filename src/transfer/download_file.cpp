@@ -77,6 +77,7 @@ DownloadStep ConnectStep(DownloadRun& run) {
   t.ReplyHeader.clear();
   t.ExpectedLength = 0;
   t.ReplyDropped = false;
+  t.RangeMisplaced = false;
   t.RequestHost = UrlHostPart(run.currentUrl);
   t.RequestPath = UrlPathPart(run.currentUrl);
   if (LeavesCache(t)) return kSkipStep;
@@ -136,6 +137,11 @@ DownloadStep ReadOutcome(DownloadRun& run) {
   // Also a reply whose numbers cannot be read: nothing of it was written.
   if (IsErrorReply(t.ReplyHeader)) {
     if (!RangeRefusalDelivered(t)) SetupSettings.InstallSucceeded = false;
+    return kFinishStep;
+  }
+  // Reception wrote nothing of it: the part stays for a later run to continue.
+  if (t.RangeMisplaced) {
+    SetupSettings.InstallSucceeded = false;
     return kFinishStep;
   }
   if (StatusClass(t.ReplyHeader) == '3') return kRedirectStep;

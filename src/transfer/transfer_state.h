@@ -38,6 +38,7 @@ struct TransferState {
   std::string RequestPath;
   std::string TargetFile;
   bool ReplyDropped = false;
+  bool RangeMisplaced = false;  // a 206 for another place than the file's end or 0: nothing written
   FileHandle CloseFileNumber = kNoFile;
   ReplyBody Body;
 
