@@ -246,7 +246,8 @@ TEST_F(PeerResumeTest, RangeThatStartsElsewhereIsNotWrittenAndAnHonestResumeComp
 TEST_F(PeerResumeTest, ChangedFileDropsThePartAndFetchesTheNewOneWhole) {
   const string content = RandomBytes(kFileSize, 13);
   const int64_t part = 5000000;
-  const size_t newSizes[] = {kFileSize, kFileSize + 12345, 6000000};
+  // The last is shorter than the part: the server refuses the range (416).
+  const size_t newSizes[] = {kFileSize, kFileSize + 12345, 6000000, 4000000};
   for (size_t newSize : newSizes) {
     SCOPED_TRACE(testing::Message() << "the new file has " << newSize << " bytes");
     CutFirstAt(content, part);
