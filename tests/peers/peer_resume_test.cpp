@@ -229,7 +229,7 @@ TEST_F(PeerResumeTest, RangeThatStartsElsewhereIsNotWrittenAndAnHonestResumeComp
   const int64_t starts[] = {part + 1, part + 500000, part - 1, part / 2, 1};
   for (int64_t start : starts) {
     SCOPED_TRACE(testing::Message() << "the 206 starts at " << start);
-    CutFirstAt(content, part);
+    ASSERT_NO_FATAL_FAILURE(CutFirstAt(content, part));
     {
       HostileServer server([&](int64_t, int) { return Answer{206, start, kFileSize, &liar, kFirstTime}; });
       EXPECT_FALSE(Attempt(server));
@@ -250,7 +250,7 @@ TEST_F(PeerResumeTest, ChangedFileDropsThePartAndFetchesTheNewOneWhole) {
   const size_t newSizes[] = {kFileSize, kFileSize + 12345, 6000000, 4000000};
   for (size_t newSize : newSizes) {
     SCOPED_TRACE(testing::Message() << "the new file has " << newSize << " bytes");
-    CutFirstAt(content, part);
+    ASSERT_NO_FATAL_FAILURE(CutFirstAt(content, part));
     const string changed = RandomBytes(newSize, 17);
     HostileServer server([&](int64_t from, int) { return Honest(changed, kLaterTime, from); });
     EXPECT_TRUE(Attempt(server));
