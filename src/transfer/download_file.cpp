@@ -49,6 +49,15 @@ bool RangeRefusalDelivered(const TransferState& t) {
   return ReadDecimalNumber(total, &length) && length == size;
 }
 
+// A 416 whose total is below the part: the server's file is now shorter than
+// what we hold (it changed), so no range of it continues the part.
+bool PartOutgrewServersFile(const TransferState& t) {
+  if (GetStatusCode(t.ReplyHeader) != 416) return false;
+  int64_t size = 0, stamp = 0, total = 0;
+  return ReadFileStamp(UrlToCachePath(t.RequestPath), &size, &stamp) &&
+         GetContentRangeTotal(t.ReplyHeader, &total) && total < size;
+}
+
 // The server's time for the file: Last-Modified, else Date; nothing without either.
 void StampWithServerTime(const TransferState& t) {
   std::string when = GetHeaderValue(t.ReplyHeader, "Last-Modified");
@@ -142,6 +151,13 @@ DownloadStep ReadOutcome(DownloadRun& run) {
   }
   // Also a reply whose numbers cannot be read: nothing of it was written.
   if (IsErrorReply(t.ReplyHeader)) {
+    if (PartOutgrewServersFile(t)) {
+      // Dropped and fetched whole on a new connection; without the part the
+      // next request has no range, so this comes once.
+      CloseConnectionAndFile(t);
+      DeleteOneFile(UrlToCachePath(t.RequestPath));
+      return IsCanceled(t) ? kFinishStep : kConnectStep;
+    }
     if (!RangeRefusalDelivered(t)) SetupSettings.InstallSucceeded = false;
     return kFinishStep;
   }

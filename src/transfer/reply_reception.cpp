@@ -123,6 +123,18 @@ bool DropForLocalCopy(TransferState& state, const std::string& file) {
   return true;
 }
 
+// A 206 continues the file where it ends (the range we asked for) or, from 0,
+// is a whole new body; bytes for any other place would leave a hole or
+// overwrite good ones, so the reply ends here with nothing written.
+bool DropForMisplacedRange(TransferState& state, const std::string& file) {
+  int64_t first = GetContentRange(state.ReplyHeader, 0);
+  if (GetStatusCode(state.ReplyHeader) != 206 || first == 0 || first == std::max<int64_t>(LengthOf(file), 0)) {
+    return false;
+  }
+  AbandonReply(state);
+  return true;
+}
+
 void OpenReplyFile(TransferState& state, const std::string& file) {
   state.Body.WriteOffset = GetContentRange(state.ReplyHeader, 0);
   EnsureCacheFolder(state.RequestPath);
@@ -170,7 +182,7 @@ HeaderOutcome TakeHeader(TransferState& state, size_t scanned) {
       state.CommandComplete = true;
       return kReplyEnded;
     }
-    if (DropForLocalCopy(state, file)) return kReplyEnded;
+    if (DropForLocalCopy(state, file) || DropForMisplacedRange(state, file)) return kReplyEnded;
     OpenReplyFile(state, file);
   }
   return kBodyFollows;

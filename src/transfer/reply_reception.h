@@ -3,9 +3,10 @@
 // Runs on the UI thread inside the command channel's waits, never waits or
 // pumps itself. Works on TransferState: reads RequestPath, SetupCanceled and
 // the header it gathers; writes ReceiveBuffer, ReplyHeader, ExpectedLength,
-// ReplyDropped, CloseFileNumber, CommandComplete, TimeOutTicks, Body and
-// FileBar's Value. The reply's file is UrlToCachePath(RequestPath); it is
-// opened without truncation and written at Body.WriteOffset as bytes arrive.
+// ReplyDropped, ReplyAbandoned, CloseFileNumber, CommandComplete,
+// TimeOutTicks, Body and FileBar's Value. The reply's file is
+// UrlToCachePath(RequestPath); it is opened without truncation and written at
+// Body.WriteOffset as bytes arrive.
 //
 // Outcomes DownloadFile reads once CommandComplete is set:
 // - an error reply (IsErrorReply(ReplyHeader): 4xx, 5xx, or numbers that are
@@ -13,6 +14,9 @@
 //   leave the cache): ReplyHeader as received, no file opened or touched;
 // - ReplyDropped with the file present: the local copy is current; with the
 //   file gone: the copy was stale and has been deleted;
+// - ReplyAbandoned: given up, not delivered. A 206 whose range starts neither
+//   at 0 nor where the file ends (no file opened or touched), or a header or
+//   chunk-size line past 100 KiB (what was written so far stays);
 // - otherwise the body is written (a redirect's body is read and discarded).
 //
 // File ownership: Body.FileNumber is the open cache file, kNoFile when none. A

@@ -39,9 +39,10 @@ struct TransferState {
   std::string RequestPath;
   std::string TargetFile;
   bool ReplyDropped = false;
-  // The reply was given up while it came: its header or a chunk-size line
-  // grew past what any server sends. It is not delivered; set by reply
-  // reception, cleared by DownloadFile before each request.
+  // The reply was given up at its header or while it came: a header or a
+  // chunk-size line past what any server sends, or a 206 for another place
+  // than the file's end or 0. Not delivered; what was written stays. Set by
+  // reply reception, cleared by DownloadFile before each request.
   bool ReplyAbandoned = false;
   FileHandle CloseFileNumber = kNoFile;
   ReplyBody Body;

@@ -6,47 +6,25 @@
 #include <memory>
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
 #include "installer/file_helpers.h"
+#include "peers/peer_wizard_test.h"
 #include "platform/file_system.h"
-#include "support/test_servers.h"
 #include "support/meanwhile.h"
-#include "support/download_wizard.h"
-#include "support/served_files.h"
-#include "support/test_files.h"
-#include "support/test_world.h"
 #include "transfer/date_time.h"
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
-#ifndef _WIN32
-#include "platform/posix/posix_host.h"
-#endif
 
 using std::string;
 
 namespace {
 
 const char* const kOtherTime = "Mon, 07 Nov 1994 10:00:00 GMT";
-const char* const kMissing = "<missing>";
 
-class PeerDownloadTest : public ::testing::Test {
+class PeerDownloadTest : public PeerWizardTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
-#ifndef _WIN32
-    ResetPosixHost();
-#endif
-    saved_ = SetupSettings;
-    install_ = FreshTestFolder();
-    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
-  }
-  void TearDown() override {
-#ifndef _WIN32
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-#endif
-    w_.reset();
-    SetupSettings = saved_;
+    PeerWizardTest::SetUp();
   }
 
   // Downloads the server's path with TargetFile set to target (the path when empty).
@@ -54,13 +32,6 @@ class PeerDownloadTest : public ::testing::Test {
     w_->Transfer.TargetFile = target.empty() ? path : target;
     return w_->DownloadFile(WebServerUrl(path));
   }
-  // The cache path of a server path ("/files/page.txt").
-  string Cache(const string& path) const { return CacheCopyOf(install_, path); }
-  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
-
-  SetupSettingsRecord saved_;
-  std::unique_ptr<SetupMain> w_;
-  string install_;
 };
 
 TEST_F(PeerDownloadTest, WholeFileIsStampedThenASecondRunAsksFromItsLengthAndKeepsIt) {
@@ -91,8 +62,7 @@ TEST_F(PeerDownloadTest, PartialFileIsResumedWithTheServersTimeAndFetchedWholeWi
   const string path = "/files/data.bin";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
+    NewInstallFolder();
     PlantFile(Cache(path), ServedFile(path).substr(0, 300000));
     SetFileModifiedTime(Cache(path), ParseHttpDate(c.stamp));
     string before = WebServerLog();
@@ -118,8 +88,7 @@ TEST_F(PeerDownloadTest, RedirectsEndAtTheFileTheyName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
+    NewInstallFolder();
     EXPECT_EQ(Cache(c.final), Download(c.path));
     EXPECT_SAME_BYTES(ServedFile(c.final), Contents(Cache(c.final)));
     EXPECT_TRUE(StampedWith(Cache(c.final), kServedTime));

@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
 #include "installer/file_helpers.h"
+#include "peers/peer_wizard_test.h"
 #include "platform/file_system.h"
-#include "support/test_servers.h"
-#include "support/download_wizard.h"
-#include "support/served_files.h"
-#include "support/test_files.h"
-#include "support/test_world.h"
 #include "transfer/date_time.h"
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
@@ -26,10 +20,9 @@ using std::string;
 
 namespace {
 
-const char* const kMissing = "<missing>";
 const char* const kCouldNotConnect = "Could not connect.  Click Retry to try downloading the file again,";
 
-class PeerHttpsTest : public ::testing::Test {
+class PeerHttpsTest : public PeerWizardTest {
  protected:
   // The test CA joins the machine's roots for these tests only.
   static void SetUpTestSuite() { TrustTestCa(); }
@@ -39,33 +32,13 @@ class PeerHttpsTest : public ::testing::Test {
     ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
     ASSERT_NE(0, SecureServerPort());
     ASSERT_TRUE(TrustTestCa()) << "the test CA could not be added to the machine's roots";
-    saved_ = SetupSettings;
-    install_ = FreshTestFolder();
-    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
-    // A box nobody expects is answered too, so that it fails the test instead of hanging it.
-    StartIgnoringMessageBoxes();
-  }
-  void TearDown() override {
-    std::vector<string> boxes = StopIgnoringMessageBoxes();
-    EXPECT_TRUE(boxes.empty()) << boxes[0];
-    w_.reset();
-    SetupSettings = saved_;
+    PeerWizardTest::SetUp();
   }
 
-  void NewInstallFolder() {
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
-  }
   string Download(const string& url, const string& target) {
     w_->Transfer.TargetFile = target;
     return w_->DownloadFile(url);
   }
-  string Cache(const string& path) const { return CacheCopyOf(install_, path); }
-  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
-
-  SetupSettingsRecord saved_;
-  std::unique_ptr<SetupMain> w_;
-  string install_;
 };
 
 TEST_F(PeerHttpsTest, CatalogueAndProgramArriveOverTlsStamped) {

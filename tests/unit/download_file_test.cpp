@@ -197,6 +197,8 @@ TEST_F(DownloadFileTest, LocalCopyIsKeptRefetchedOrContinuedByTheReply) {
       {"current: same time and length, dropped", current.c_str(), false, "hello", true},
       {"stale: time and length differ, fetched whole anew", stale.c_str(), true, "new body", false},
       {"resumed with 206", resumed.c_str(), false, "hello+++", true},
+      {"shrunk: a 416 whose total is below the part, fetched whole anew",
+       "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */3\r\n\r\n", true, "new body", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

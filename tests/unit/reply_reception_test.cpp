@@ -240,9 +240,6 @@ TEST_F(ReplyReception, RangesContinueOrReplaceTheCacheFile) {
        {"0123", "456789"}, {0, 40, 100}, "0123456789"},
       {"200 to a range request replaces", a100, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n",
        {"0123456789"}, {0, 100}, "0123456789"},
-      {"206 into a new file", kMissing,
-       "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 4-7/8\r\nContent-Length: 4\r\n",
-       {"wxyz"}, {50, 100}, std::string(4, '\0') + "wxyz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +259,38 @@ TEST_F(ReplyReception, RangesContinueOrReplaceTheCacheFile) {
   }
 }
 
+TEST_F(ReplyReception, RangeThatStartsElsewhereEndsAtTheHeaderWithNothingWritten) {
+  struct Case {
+    const char* name;
+    std::string old;  // kMissing for none
+    const char* range;
+  };
+  const Case cases[] = {
+      {"beyond the file's end", "0123", "bytes 6-9/10"},
+      {"inside the file", "0123", "bytes 2-9/10"},
+      {"into a new file", kMissing, "bytes 4-7/8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    DeleteOneFile(cacheFile);
+    if (c.old != kMissing) PutCacheFile(c.old);
+    Feed({std::string("HTTP/1.1 206 Partial Content\r\nContent-Range: ") + c.range +
+          "\r\nContent-Length: 4\r\n\r\nwxyz"});
+    EXPECT_TRUE(state.CommandComplete);
+    EXPECT_TRUE(state.ReplyAbandoned);
+    EXPECT_EQ(state.Body.FileNumber, kNoFile);
+    EXPECT_EQ(Cached(), c.old);
+  }
+}
+
 TEST_F(ReplyReception, OffsetsBeyondFourGigabytesAre64Bit) {
+  {
+    // The part the range continues: one byte at its end, the rest a hole.
+    EnsureCacheFolder(state.RequestPath);
+    FileOwner part(OpenFileHandle(cacheFile, kCreateTruncated, kShareReadWrite));
+    ASSERT_TRUE(WriteFileAt(part.get(), 4999999999, "p", 1));
+  }
   Feed({"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5000000000-5000000009/5000000010\r\n"
         "Content-Length: 10\r\n\r\n"});
   EXPECT_EQ(bar.Value(), 99);
