@@ -1,23 +1,13 @@
 // peer_hostile_test.cpp: DownloadFile against a server that never ends what it sends, over a real socket, natively and under Wine: the call returns, and memory stays bounded.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstring>
 #include <string>
-#include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "peers/peer_wizard_test.h"
 #include "platform/file_system.h"
-#include "support/download_wizard.h"
-#include "support/served_files.h"
 #include "support/streaming_server.h"
-#include "support/test_files.h"
-#include "support/test_servers.h"
 #include "support/test_world.h"
-#include "transfer/cache_path.h"
-#ifndef _WIN32
-#include "platform/posix/posix_host.h"
-#endif
 
 using std::string;
 
@@ -48,13 +38,9 @@ struct HostileCase {
   const char* kept;      // the start of the cache file afterwards; nullptr: no file
 };
 
-TEST(PeerHostileServer, EndlessRepliesEndTheCallAndHoldMemoryInBounds) {
-#ifndef _WIN32
-  ResetPosixHost();
-#endif
-  SetupSettingsRecord saved = SetupSettings;
-  const string install = FreshTestFolder();
-  std::unique_ptr<SetupMain> w = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install);
+class PeerHostileServer : public PeerWizardTest {};
+
+TEST_F(PeerHostileServer, EndlessRepliesEndTheCallAndHoldMemoryInBounds) {
   const string filler = "X-Filler: " + string(1000, 'a') + "\r\n";
   const string flood(256 * 1024, 'z');
   const string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -67,30 +53,20 @@ TEST(PeerHostileServer, EndlessRepliesEndTheCallAndHoldMemoryInBounds) {
       {"a body without a length, to the close", "HTTP/1.1 200 OK\r\n\r\n", flood, 160 * kMiB, true, "zzzz"},
   };
   const long long before = PeakProcessMemory();
+  const string path = "/hostile/file.bin";
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
     StreamingServer server(c.start, c.endless, c.most);
-    const string path = "/hostile/file.bin";
-    DeleteOneFile(CacheCopyOf(install, path));
+    DeleteOneFile(Cache(path));
     SetupSettings.InstallSucceeded = true;
-    w->Transfer.TargetFile = path;
-    StartIgnoringMessageBoxes();
-    EXPECT_EQ(CacheCopyOf(install, path), w->DownloadFile(server.Url(path)));
-    EXPECT_EQ(std::vector<string>(), StopIgnoringMessageBoxes()) << "no time-out, no question";
-#ifndef _WIN32
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-#endif
+    w_->Transfer.TargetFile = path;
+    // A time-out or a question would be answered and fail the test at its end.
+    EXPECT_EQ(Cache(path), w_->DownloadFile(server.Url(path)));
     EXPECT_EQ(c.delivered, SetupSettings.InstallSucceeded);
     EXPECT_LE(PeakProcessMemory() - before, kMostGrowth) << "peak grew from " << before;
-    if (c.kept == nullptr) {
-      EXPECT_EQ(kMissing, FileStart(CacheCopyOf(install, path), 16));
-    } else {
-      EXPECT_EQ(c.kept, FileStart(CacheCopyOf(install, path), std::string(c.kept).size()));
-    }
-    DeleteOneFile(CacheCopyOf(install, path));
+    EXPECT_EQ(c.kept == nullptr ? kMissing : c.kept, FileStart(Cache(path), c.kept == nullptr ? 16 : strlen(c.kept)));
+    DeleteOneFile(Cache(path));
   }
-  w.reset();
-  SetupSettings = saved;
 }
 
 }  // namespace
