@@ -7,13 +7,21 @@ endif()
 set(DAROVAD_FUZZ_SECONDS 5 CACHE STRING "seconds each fuzz target runs under ctest")
 # The core again, with the coverage that guides libFuzzer.
 darovad_core_library(darovad_core_fuzz)
-target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link)
+# Optimised as fuzzers are built: the tree's default is no optimisation at
+# all, which costs a fuzzer most of its executions.
+set(DAROVAD_FUZZ_OPTIMIZE -O2)
+target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_OPTIMIZE})
+# The posix world's files in memory are the targets' disk, not code under
+# test: uninstrumented, its map lookups give libFuzzer no false leads and cost
+# no tracing.
+set_source_files_properties(src/platform/posix/host_files_posix.cpp PROPERTIES COMPILE_OPTIONS
+                            -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
 
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS fuzz/*_fuzz.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer ${DAROVAD_FUZZ_OPTIMIZE})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} darovad_core_fuzz)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
