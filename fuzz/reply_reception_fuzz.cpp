@@ -36,15 +36,10 @@ std::string InstallFolder() { return kInstallFolder; }
 
 // The world lives in memory (the posix world's fuzzing mode): on the disk
 // each input cost a few hundred system calls. The memory resolves names as
-// the kernel does and records every path it changes, so a write that climbed
-// out of the cache shows up under its real place.
+// the kernel does and records every path it changes outside the cache, so a
+// write that climbed out of the cache shows up under its real place.
 const char kWorldRoot[] = "/reception";
 std::string cacheHostPath;
-
-bool InCache(const std::string& hostPath) {
-  return hostPath.compare(0, cacheHostPath.size(), cacheHostPath) == 0 &&
-         (hostPath.size() == cacheHostPath.size() || hostPath[cacheHostPath.size()] == '/');
-}
 
 void PutFile(const std::string& path, const std::string& contents) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
@@ -65,6 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   EnsureFolder(kInstallFolder);
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
   TakeWorldHostChanges();
+  IgnoreWorldHostChangesUnder(cacheHostPath);
   return 0;
 }
 
@@ -114,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (options & 0x80) CloseReplyFiles(state);  // the server's close
   CloseReplyFiles(state);
 
-  // Any change to a decoy is a change outside the cache, caught here at once;
-  // their contents are read back now and then as well.
-  for (const std::string& changed : TakeWorldHostChanges()) Check(InCache(changed));
+  // Nothing changed outside the cache: any change to a decoy is caught here
+  // at once; their contents are read back now and then as well.
+  Check(TakeWorldHostChanges().empty());
   static unsigned inputs = 0;
   if (++inputs % 64 == 0) {
     for (const char* decoy : kDecoys) {
@@ -126,6 +122,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Gone before the next input, so that an input frees what it took.
   RemoveWorldHostTree(cacheHostPath);
-  TakeWorldHostChanges();
   return 0;
 }

@@ -32,7 +32,13 @@ struct NameLess {
   }
 };
 
+// Memory is the disk here, and a small one: an archive that inflates beyond
+// it finds the disk full, as it would a real one.
+const uint64_t kMostStoredBytes = 256u << 20;
+uint64_t storedBytes = 0;  // changed under the lock, as every node's data
+
 struct Node {
+  ~Node() { storedBytes -= data.size(); }
   bool folder = false;
   mode_t mode = 0;
   std::string data;
@@ -56,6 +62,7 @@ std::shared_ptr<Node> root;
 std::map<int, OpenNode> descriptors;
 int nextDescriptor = kFirstMemoryDescriptor;
 std::vector<std::string> changes;
+std::vector<std::string> ignoredFolder;  // the names of the folder whose changes are not recorded
 
 struct timespec Now() {
   struct timespec now;
@@ -146,7 +153,20 @@ int Resolve(const std::string& path, Walk* walk) {
   return 0;
 }
 
-void Record(const Walk& walk) { changes.push_back(walk.Path()); }
+bool InIgnoredFolder(const Walk& walk) {
+  if (ignoredFolder.empty()) return false;
+  size_t names = walk.chain.size() - 1 + (walk.slot ? 0 : 1);
+  if (names < ignoredFolder.size()) return false;
+  for (size_t i = 0; i < ignoredFolder.size(); ++i) {
+    std::string_view name = i + 1 < walk.chain.size() ? walk.chain[i + 1].name : walk.name;
+    if (name != ignoredFolder[i]) return false;
+  }
+  return true;
+}
+
+void Record(const Walk& walk) {
+  if (!InIgnoredFolder(walk)) changes.push_back(walk.Path());
+}
 
 void FillStat(const Node& node, struct stat* info) {
   std::memset(info, 0, sizeof *info);
@@ -298,6 +318,7 @@ int MemoryOpen(const std::string& path, int flags, mode_t mode) {
     node = NewNode(false, mode);
     walk.parent->children.emplace(std::string(walk.name), node);
   } else if ((flags & O_TRUNC) && access != O_RDONLY) {
+    storedBytes -= node->data.size();
     node->data.clear();
     node->written = Now();
   }
@@ -337,12 +358,13 @@ ssize_t MemoryPwrite(int fd, const void* buffer, size_t count, off_t offset) {
   OpenNode* open = Descriptor(fd);
   if (!open || open->access == O_RDONLY) return Fail(EBADF);
   if (offset < 0) return Fail(EINVAL);
-  // Memory is the disk here; a file beyond 1 GiB finds it full.
-  const uint64_t kMostBytes = 1u << 30;
-  if (static_cast<uint64_t>(offset) + count > kMostBytes) return Fail(ENOSPC);
   std::string& data = open->node->data;
-  size_t end = static_cast<size_t>(offset) + count;
-  if (data.size() < end) data.resize(end, '\0');
+  uint64_t end = static_cast<uint64_t>(offset) + count;
+  if (end > data.size()) {
+    if (end - data.size() > kMostStoredBytes - storedBytes) return Fail(ENOSPC);
+    storedBytes += end - data.size();
+    data.resize(static_cast<size_t>(end), '\0');
+  }
   std::memcpy(&data[static_cast<size_t>(offset)], buffer, count);
   open->node->written = Now();
   return static_cast<ssize_t>(count);
@@ -376,6 +398,17 @@ void SetHostFilesInMemory(bool memory) {
   std::lock_guard<std::mutex> hold(memoryLock);
   inMemory = memory;
   ResetMemory();
+}
+
+void IgnoreHostFileChangesUnder(const std::string& folder) {
+  std::lock_guard<std::mutex> hold(memoryLock);
+  ignoredFolder.clear();
+  for (size_t start = 0; start <= folder.size();) {
+    size_t end = folder.find('/', start);
+    if (end == std::string::npos) end = folder.size();
+    if (end > start) ignoredFolder.push_back(folder.substr(start, end - start));
+    start = end + 1;
+  }
 }
 
 std::vector<std::string> TakeHostFileChanges() {

@@ -22,6 +22,9 @@ bool HostFilesInMemory();
 // a file opened for writing, renamed (both names), deleted or its mode
 // changed), kept until taken. On the disk nothing is recorded.
 std::vector<std::string> TakeHostFileChanges();
+// Changes at or below folder (a plain absolute path: no "." or "..") are not
+// recorded from now on; "" records all again.
+void IgnoreHostFileChangesUnder(const std::string& folder);
 
 int HostStat(const std::string& path, struct stat* info);
 int HostLstat(const std::string& path, struct stat* info);

@@ -265,6 +265,8 @@ void SetWorldFilesInMemory(bool inMemory) {
 
 std::vector<std::string> TakeWorldHostChanges() { return TakeHostFileChanges(); }
 
+void IgnoreWorldHostChangesUnder(const std::string& hostFolder) { IgnoreHostFileChangesUnder(hostFolder); }
+
 namespace {
 
 void CollectEntries(const std::string& folder, std::vector<std::string>* found) {

@@ -53,6 +53,9 @@ void SetWorldFilesInMemory(bool inMemory);
 // removed, files opened for writing, renamed (both names) or deleted, modes
 // changed), so that a fuzz target can check where every write went.
 std::vector<std::string> TakeWorldHostChanges();
+// Leaves out of those the changes at or below hostFolder (a plain absolute
+// path), the place a target expects its writes; "" keeps them all again.
+void IgnoreWorldHostChangesUnder(const std::string& hostFolder);
 // Every file and folder below hostFolder, as host paths, wherever the files are kept.
 std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder);
 // Removes hostFolder with everything below it; false when something stayed.
