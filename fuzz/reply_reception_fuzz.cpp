@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (options & 0x80) CloseReplyFiles(state);  // the server's close
   CloseReplyFiles(state);
+  Check(OpenWorldFileCount() == 0);
 
   // Nothing changed outside the cache: any change to a decoy is caught here
   // at once; their contents are read back now and then as well.

@@ -116,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
 
+  // The archive and every file the walk wrote are closed again.
+  Check(OpenWorldFileCount() == (held == kNoFile ? 0 : 1));
   for (const std::string& changed : TakeWorldHostChanges())
     Check(Below(changed, destinationHost) || (mode == 1 && Below(changed, groupHost)));
 

@@ -265,6 +265,11 @@ bool MoveOpenFile(FileHandle file, const std::string& to) {
   return true;
 }
 
+size_t OpenWorldFileCount() {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
+  return openFiles.size();
+}
+
 int HostDescriptorOf(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -33,15 +34,20 @@ struct NameLess {
 };
 
 // Memory is the disk here, and a small one: an archive that inflates beyond
-// it finds the disk full, as it would a real one.
+// it finds the disk full, as it would a real one. Files are sparse, as on
+// the host's file systems: only the pages written take room, so a reply that
+// resumes far into a file costs no more than its bytes.
 const uint64_t kMostStoredBytes = 256u << 20;
-uint64_t storedBytes = 0;  // changed under the lock, as every node's data
+const uint64_t kPageBytes = 4096;
+const uint64_t kLargestFile = uint64_t(1) << 40;  // beyond it EFBIG, as ext4 gives near 16 TiB
+uint64_t storedBytes = 0;  // changed under the lock, as every node's pages
 
 struct Node {
-  ~Node() { storedBytes -= data.size(); }
+  ~Node() { storedBytes -= pages.size() * kPageBytes; }
   bool folder = false;
   mode_t mode = 0;
-  std::string data;
+  uint64_t size = 0;
+  std::map<uint64_t, std::unique_ptr<char[]>> pages;  // by page number; missing pages read as zeros
   struct timespec written = {0, 0};
   std::map<std::string, std::shared_ptr<Node>, NameLess> children;
 };
@@ -172,7 +178,7 @@ void FillStat(const Node& node, struct stat* info) {
   std::memset(info, 0, sizeof *info);
   info->st_mode = (node.folder ? S_IFDIR : S_IFREG) | node.mode;
   info->st_nlink = 1;
-  info->st_size = static_cast<off_t>(node.data.size());
+  info->st_size = static_cast<off_t>(node.size);
   info->st_mtim = node.written;
 }
 
@@ -304,6 +310,38 @@ int MemoryMatchName(const std::string& folder, const std::string& name, std::str
   return Fail(ENOENT);
 }
 
+int MemoryMatchPath(const std::string& path, size_t verbatim, std::string* matched) {
+  std::lock_guard<std::mutex> hold(memoryLock);
+  matched->clear();
+  matched->reserve(path.size());
+  Node* here = root.get();
+  for (size_t start = 1; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view name(path.data() + start, end - start);
+    matched->push_back('/');
+    const Node* next = nullptr;
+    if (here && here->folder) {
+      auto exact = here->children.find(name);
+      if (exact != here->children.end()) {
+        next = exact->second.get();
+      } else if (start >= verbatim) {
+        for (const auto& child : here->children) {
+          if (child.first.size() == name.size() && strncasecmp(child.first.data(), name.data(), name.size()) == 0) {
+            name = child.first;
+            next = child.second.get();
+            break;
+          }
+        }
+      }
+    }
+    matched->append(name);
+    here = const_cast<Node*>(next);
+    start = end + 1;
+  }
+  return 0;
+}
+
 int MemoryOpen(const std::string& path, int flags, mode_t mode) {
   std::lock_guard<std::mutex> hold(memoryLock);
   static Walk walk;
@@ -318,8 +356,9 @@ int MemoryOpen(const std::string& path, int flags, mode_t mode) {
     node = NewNode(false, mode);
     walk.parent->children.emplace(std::string(walk.name), node);
   } else if ((flags & O_TRUNC) && access != O_RDONLY) {
-    storedBytes -= node->data.size();
-    node->data.clear();
+    storedBytes -= node->pages.size() * kPageBytes;
+    node->pages.clear();
+    node->size = 0;
     node->written = Now();
   }
   // Writes through the descriptor land where the file is: here, or where a
@@ -346,10 +385,21 @@ ssize_t MemoryPread(int fd, void* buffer, size_t count, off_t offset) {
   OpenNode* open = Descriptor(fd);
   if (!open || open->access == O_WRONLY) return Fail(EBADF);
   if (offset < 0) return Fail(EINVAL);
-  const std::string& data = open->node->data;
-  if (static_cast<uint64_t>(offset) >= data.size()) return 0;
-  size_t n = std::min(count, data.size() - static_cast<size_t>(offset));
-  std::memcpy(buffer, data.data() + offset, n);
+  const Node& node = *open->node;
+  uint64_t at = static_cast<uint64_t>(offset);
+  if (at >= node.size) return 0;
+  uint64_t n = std::min<uint64_t>(count, node.size - at);
+  char* out = static_cast<char*>(buffer);
+  for (uint64_t done = 0; done < n;) {
+    uint64_t page = (at + done) / kPageBytes, within = (at + done) % kPageBytes;
+    uint64_t piece = std::min(n - done, kPageBytes - within);
+    auto found = node.pages.find(page);
+    if (found == node.pages.end())
+      std::memset(out + done, 0, piece);
+    else
+      std::memcpy(out + done, found->second.get() + within, piece);
+    done += piece;
+  }
   return static_cast<ssize_t>(n);
 }
 
@@ -358,15 +408,28 @@ ssize_t MemoryPwrite(int fd, const void* buffer, size_t count, off_t offset) {
   OpenNode* open = Descriptor(fd);
   if (!open || open->access == O_RDONLY) return Fail(EBADF);
   if (offset < 0) return Fail(EINVAL);
-  std::string& data = open->node->data;
-  uint64_t end = static_cast<uint64_t>(offset) + count;
-  if (end > data.size()) {
-    if (end - data.size() > kMostStoredBytes - storedBytes) return Fail(ENOSPC);
-    storedBytes += end - data.size();
-    data.resize(static_cast<size_t>(end), '\0');
+  Node& node = *open->node;
+  uint64_t at = static_cast<uint64_t>(offset);
+  if (at + count > kLargestFile) return Fail(EFBIG);
+  if (count == 0) return 0;
+  uint64_t newPages = 0;
+  for (uint64_t page = at / kPageBytes; page <= (at + count - 1) / kPageBytes; ++page)
+    if (node.pages.find(page) == node.pages.end()) ++newPages;
+  if (newPages * kPageBytes > kMostStoredBytes - storedBytes) return Fail(ENOSPC);
+  const char* in = static_cast<const char*>(buffer);
+  for (uint64_t done = 0; done < count;) {
+    uint64_t page = (at + done) / kPageBytes, within = (at + done) % kPageBytes;
+    uint64_t piece = std::min<uint64_t>(count - done, kPageBytes - within);
+    std::unique_ptr<char[]>& bytes = node.pages[page];
+    if (!bytes) {
+      bytes.reset(new char[kPageBytes]());
+      storedBytes += kPageBytes;
+    }
+    std::memcpy(bytes.get() + within, in + done, piece);
+    done += piece;
   }
-  std::memcpy(&data[static_cast<size_t>(offset)], buffer, count);
-  open->node->written = Now();
+  node.size = std::max(node.size, at + count);
+  node.written = Now();
   return static_cast<ssize_t>(count);
 }
 
@@ -483,6 +546,10 @@ int HostMatchName(const std::string& folder, const std::string& name, std::strin
   }
   closedir(dir);
   return result;
+}
+
+int HostMatchPath(const std::string& path, size_t verbatim, std::string* matched) {
+  return inMemory ? MemoryMatchPath(path, verbatim, matched) : Fail(ENOSYS);
 }
 
 int HostOpen(const std::string& path, int flags, mode_t mode) {

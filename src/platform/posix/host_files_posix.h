@@ -7,6 +7,7 @@
 // a folder on disk leaves it here too; there are no links, owners or
 // permissions beyond the mode bits kept.
 #pragma once
+#include <fcntl.h>  // the flags HostOpen takes
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -42,6 +43,11 @@ int HostEachName(const std::string& folder, const std::function<bool(const std::
 // The name of folder's entry that equals name without regard to case, the
 // one written so first; -1 when there is none or the folder cannot be read.
 int HostMatchName(const std::string& folder, const std::string& name, std::string* found);
+
+// In memory only: path with each name after the first `verbatim` bytes
+// matched as HostMatchName would, in one walk; a missing name and all after
+// it stay as written. -1 on the disk.
+int HostMatchPath(const std::string& path, size_t verbatim, std::string* matched);
 
 int HostOpen(const std::string& path, int flags, mode_t mode);
 int HostClose(int fd);

@@ -175,12 +175,15 @@ std::string HostPathOf(const std::string& windowsPath) {
   // through this mapping), so a path that exists as written is the one meant:
   // one stat instead of a match per component.
   std::string direct = DirectHostPathOfFull(full);
+  const size_t drive = WorldRoot().size() + 2;  // <root>/C
+  // The world kept in memory matches the whole path in one walk.
+  std::string host;
+  if (HostMatchPath(direct, drive + 1, &host) == 0) return host;
   struct stat info;
   if (HostLstat(direct, &info) == 0) return direct;
   // Likewise its longest leading part that exists as written. Below that each
   // name is matched in its folder, until one is missing altogether: nothing
   // below a missing name can exist.
-  const size_t drive = WorldRoot().size() + 2;  // <root>/C
   if (direct.size() <= drive) return direct;
   size_t known = direct.size();
   for (;;) {
@@ -191,7 +194,7 @@ std::string HostPathOf(const std::string& windowsPath) {
     }
     if (HostLstat(direct.substr(0, known), &info) == 0) break;
   }
-  std::string host = direct.substr(0, known);
+  host = direct.substr(0, known);
   std::string match;
   bool exists = true;
   for (size_t start = known + 1; start <= direct.size();) {

@@ -4,6 +4,7 @@
 // programs and tests choose the root; a fresh root gets the folders and the
 // registry values a new Windows installation has.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ std::vector<std::string> TakeWorldHostChanges();
 // Leaves out of those the changes at or below hostFolder (a plain absolute
 // path), the place a target expects its writes; "" keeps them all again.
 void IgnoreWorldHostChangesUnder(const std::string& hostFolder);
+// The world file handles open now (OpenFileHandle's, not yet closed).
+size_t OpenWorldFileCount();
 // Every file and folder below hostFolder, as host paths, wherever the files are kept.
 std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder);
 // Removes hostFolder with everything below it; false when something stayed.
