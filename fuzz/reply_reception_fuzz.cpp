@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetWorldFilesInMemory(true);
   SetWorldRoot(kWorldRoot);
   SetInstallFolderSource(InstallFolder);
-  cacheHostPath = HostPathOf(CacheRoot());
   EnsureFolder(kInstallFolder);
+  cacheHostPath = HostPathOf(CacheRoot());
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
   TakeWorldHostChanges();
   IgnoreWorldHostChangesUnder(cacheHostPath);
