@@ -7,19 +7,47 @@ endif()
 set(DAROVAD_FUZZ_SECONDS 5 CACHE STRING "seconds each fuzz target runs under ctest")
 # The core again, with the coverage that guides libFuzzer.
 darovad_core_library(darovad_core_fuzz)
-target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link)
+# Optimised as fuzzers are built: the tree's default is no optimisation at
+# all, which costs a fuzzer most of its executions.
+set(DAROVAD_FUZZ_OPTIMIZE -O2)
+target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_OPTIMIZE})
+# The posix world's files in memory are the targets' disk, not code under
+# test: uninstrumented, its map lookups give libFuzzer no false leads and cost
+# no tracing.
+set_source_files_properties(src/platform/posix/host_files_posix.cpp PROPERTIES COMPILE_OPTIONS
+                            -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
+
+# Seeds made in the build tree: the zip walk's are the zip tool's test
+# archives (cmake/zip_fixtures.cmake) behind a few options bytes.
+set(FUZZ_BUILT_SEEDS ${CMAKE_BINARY_DIR}/fuzz-seeds)
+add_custom_command(OUTPUT ${FUZZ_BUILT_SEEDS}/zip_walk_fuzz.stamp
+                   COMMAND bash ${CMAKE_SOURCE_DIR}/fuzz/make_zip_seeds.sh ${CMAKE_BINARY_DIR}/zip-fixtures
+                           ${FUZZ_BUILT_SEEDS}/zip_walk_fuzz
+                   COMMAND ${CMAKE_COMMAND} -E touch ${FUZZ_BUILT_SEEDS}/zip_walk_fuzz.stamp
+                   DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/make_zip_seeds.sh ${CMAKE_BINARY_DIR}/zip-fixtures/stamp
+                   COMMENT "Making the zip walk's fuzz seeds")
+add_custom_target(zip_walk_seeds ALL DEPENDS ${FUZZ_BUILT_SEEDS}/zip_walk_fuzz.stamp)
 
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS fuzz/*_fuzz.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer)
+  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer ${DAROVAD_FUZZ_OPTIMIZE})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} darovad_core_fuzz)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   file(MAKE_DIRECTORY ${corpus})
+  # tools/fuzz finds the same seed folders: fuzz/seeds/<name> and <build>/fuzz-seeds/<name>.
+  set(seeds)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+    list(APPEND seeds ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+  endif()
+  if(name STREQUAL "zip_walk_fuzz")
+    add_dependencies(${name} zip_walk_seeds)
+    list(APPEND seeds ${FUZZ_BUILT_SEEDS}/${name})
+  endif()
   add_test(NAME ${name}
            COMMAND ${name} -max_total_time=${DAROVAD_FUZZ_SECONDS} -timeout=5 -rss_limit_mb=2048
-                   ${corpus} ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
+                   ${corpus} ${seeds})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endforeach()

@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "installer/file_helpers.h"
@@ -21,8 +20,6 @@
 #include "transfer/receive_buffer.h"
 #include "transfer/reply_reception.h"
 #include "ui/progress_bar.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,29 +34,12 @@ const char* const kDecoys[] = {"C:\\fuzz\\Apps\\up.bin", "C:\\fuzz\\up.bin", "C:
 
 std::string InstallFolder() { return kInstallFolder; }
 
-fs::path worldRoot;
-std::set<std::string> filesBefore;
-
-void RemoveWorld() {
-  std::error_code ignored;
-  fs::remove_all(worldRoot, ignored);
-}
-
-std::string CacheHostPath() { return HostPathOf(CacheRoot()); }
-
-// Every file and folder of the world that does not lie in the cache.
-std::set<std::string> FilesOutsideCache() {
-  std::set<std::string> found;
-  std::string cache = fs::path(CacheHostPath()).lexically_normal().string();
-  while (!cache.empty() && cache.back() == '/') cache.pop_back();
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(worldRoot, error), end; !error && it != end; it.increment(error)) {
-    std::string path = it->path().lexically_normal().string();
-    bool inCache = path.compare(0, cache.size(), cache) == 0 && (path.size() == cache.size() || path[cache.size()] == '/');
-    if (!inCache) found.insert(path);
-  }
-  return found;
-}
+// The world lives in memory (the posix world's fuzzing mode): on the disk
+// each input cost a few hundred system calls. The memory resolves names as
+// the kernel does and records every path it changes outside the cache, so a
+// write that climbed out of the cache shows up under its real place.
+const char kWorldRoot[] = "/reception";
+std::string cacheHostPath;
 
 void PutFile(const std::string& path, const std::string& contents) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
@@ -73,26 +53,24 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::random_device random;
-  worldRoot = fs::temp_directory_path() / ("darovad-reception-fuzz-" + std::to_string(random()));
-  fs::create_directories(worldRoot);
-  std::atexit(RemoveWorld);
-  SetWorldRoot(worldRoot.string());
+  SetWorldFilesInMemory(true);
+  SetWorldRoot(kWorldRoot);
   SetInstallFolderSource(InstallFolder);
   EnsureFolder(kInstallFolder);
+  cacheHostPath = HostPathOf(CacheRoot());
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
-  filesBefore = FilesOutsideCache();
+  TakeWorldHostChanges();
+  IgnoreWorldHostChangesUnder(cacheHostPath);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   uint8_t options = data[0];
-  std::mt19937 pieces(static_cast<uint32_t>(data[1] | data[2] << 8 | data[3] << 16) ^ (uint32_t(data[4]) << 24));
+  // A small generator: seeding the Mersenne twister cost more than some inputs.
+  std::minstd_rand pieces(static_cast<uint32_t>(data[1] | data[2] << 8 | data[3] << 16) ^ (uint32_t(data[4]) << 24));
   std::string reply(reinterpret_cast<const char*>(data) + 5, size - 5);
 
-  std::error_code ignored;
-  fs::remove_all(CacheHostPath(), ignored);
   TransferState state;
   bool canceled = false;
   ProgressBar bar;
@@ -131,11 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (options & 0x80) CloseReplyFiles(state);  // the server's close
   CloseReplyFiles(state);
+  Check(OpenWorldFileCount() == 0);
 
-  for (const char* decoy : kDecoys) {
-    std::string contents;
-    Check(ReadWholeFile(decoy, &contents) && contents == kDecoy);
+  // Nothing changed outside the cache: any change to a decoy is caught here
+  // at once; their contents are read back now and then as well.
+  Check(TakeWorldHostChanges().empty());
+  static unsigned inputs = 0;
+  if (++inputs % 64 == 0) {
+    for (const char* decoy : kDecoys) {
+      std::string contents;
+      Check(ReadWholeFile(decoy, &contents) && contents == kDecoy);
+    }
   }
-  Check(FilesOutsideCache() == filesBefore);
+  // Gone before the next input, so that an input frees what it took.
+  RemoveWorldHostTree(cacheHostPath);
   return 0;
 }

@@ -1,12 +1,12 @@
 // drive_folders_posix.cpp: each drive's current folder and folder listings in the posix world.
 #include "platform/drive_folders.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <map>
 
 #include "platform/file_system.h"
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
 #include "platform/posix/posix_world_internal.h"
 #include "platform/system_folders.h"
@@ -54,21 +54,14 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
   if (maxCount == 0) return names;
   const std::string host = HostPathOf(folder);
   if (host.empty()) return names;
-  DIR* dir = opendir(host.c_str());
-  if (dir == nullptr) return names;
   std::string prefix = folder;
   if (prefix.empty() || (prefix.back() != '\\' && prefix.back() != '/')) prefix += '\\';
-  while (names.size() < maxCount) {
-    struct dirent* entry = readdir(dir);
-    if (entry == nullptr) break;
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  HostEachName(host, [&](const std::string& name) {
     struct stat info;
-    if (stat((host + "/" + name).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) continue;
+    if (HostStat(host + "/" + name, &info) != 0 || !S_ISDIR(info.st_mode)) return true;
     const uint32_t attributes = ReadPathAttributes(prefix + name);
-    if (attributes != kInvalidAttributes && (attributes & kAttrHidden) != 0) continue;
-    names.push_back(name);
-  }
-  closedir(dir);
+    if (attributes == kInvalidAttributes || (attributes & kAttrHidden) == 0) names.push_back(name);
+    return names.size() < maxCount;
+  });
   return names;
 }

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
 #include "platform/posix/posix_world_internal.h"
 
@@ -61,7 +62,7 @@ std::string ParentOf(const std::string& hostPath) {
 
 void ResetOpenFiles() {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  for (auto& entry : openFiles) close(entry.second.fd);
+  for (auto& entry : openFiles) HostClose(entry.second.fd);
   openFiles.clear();
   extraAttributes.clear();
 }
@@ -70,7 +71,7 @@ uint32_t ReadPathAttributes(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0) return kInvalidAttributes;
+  if (host.empty() || HostStat(host, &info) != 0) return kInvalidAttributes;
   uint32_t attributes = S_ISDIR(info.st_mode) ? kAttrDirectory : kAttrArchive;
   if (IsReadOnly(info)) attributes |= kAttrReadOnly;
   auto extra = extraAttributes.find(host);
@@ -82,10 +83,10 @@ bool WritePathAttributes(const std::string& path, uint32_t attributes) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0 || WorldWritesDenied(host)) return false;
+  if (host.empty() || HostStat(host, &info) != 0 || WorldWritesDenied(host)) return false;
   mode_t mode = info.st_mode & 07777;
   mode = (attributes & kAttrReadOnly) ? (mode & ~0222) : (mode | S_IWUSR);
-  if (chmod(host.c_str(), mode) != 0) return false;
+  if (HostChmod(host, mode) != 0) return false;
   extraAttributes[host] = attributes & (kAttrHidden | kAttrSystem | kAttrArchive);
   return true;
 }
@@ -94,14 +95,14 @@ bool MakeOneFolder(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   if (host.empty() || WorldWritesDenied(ParentOf(host))) return false;
-  return mkdir(host.c_str(), 0777) == 0;
+  return HostMakeFolder(host, 0777) == 0;
 }
 
 bool RemoveOneFolder(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   if (host.empty() || WorldWritesDenied(host)) return false;
-  return rmdir(host.c_str()) == 0;
+  return HostRemoveFolder(host) == 0;
 }
 
 bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExists) {
@@ -109,30 +110,32 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
   std::string source = HostPathOf(from);
   std::string target = HostPathOf(to);
   struct stat info;
-  if (source.empty() || target.empty() || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (source.empty() || target.empty() || HostStat(source, &info) != 0 || !S_ISREG(info.st_mode))
     return false;
   bool exclusive;
   OpenCount(source, &exclusive);
   if (exclusive || IsOpen(target) || WorldWritesDenied(ParentOf(target))) return false;
   struct stat old;
-  if (stat(target.c_str(), &old) == 0) {
+  if (HostStat(target, &old) == 0) {
     if (failIfExists || S_ISDIR(old.st_mode) || IsReadOnly(old)) return false;
   }
-  int in = open(source.c_str(), O_RDONLY);
+  int in = HostOpen(source, O_RDONLY | O_CLOEXEC, 0);
   if (in < 0) return false;
-  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int out = HostOpen(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (out < 0) {
-    close(in);
+    HostClose(in);
     return false;
   }
   bool ok = true;
   char buffer[65536];
-  for (;;) {
-    ssize_t got = read(in, buffer, sizeof buffer);
+  for (off_t at = 0;;) {
+    ssize_t got = HostPread(in, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) ok = false;
     if (got <= 0) break;
     for (ssize_t done = 0; done < got;) {
-      ssize_t put = write(out, buffer + done, got - done);
+      ssize_t put = HostPwrite(out, buffer + done, got - done, at + done);
+      if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         ok = false;
         break;
@@ -140,12 +143,12 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
       done += put;
     }
     if (!ok) break;
+    at += got;
   }
   // Windows' copy keeps the last-write time.
-  struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-  futimens(out, times);
-  close(in);
-  if (close(out) != 0) ok = false;
+  HostSetWriteTime(out, info.st_mtim);
+  HostClose(in);
+  if (HostClose(out) != 0) ok = false;
   return ok;
 }
 
@@ -154,13 +157,13 @@ bool MoveOneFile(const std::string& from, const std::string& to) {
   std::string source = HostPathOf(from);
   std::string target = HostPathOf(to);
   struct stat info;
-  if (source.empty() || target.empty() || stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (source.empty() || target.empty() || HostStat(source, &info) != 0 || !S_ISREG(info.st_mode))
     return false;
   // Windows refuses to move an open file or onto an existing name.
   struct stat old;
-  if (lstat(target.c_str(), &old) == 0 || IsOpen(source)) return false;
+  if (HostLstat(target, &old) == 0 || IsOpen(source)) return false;
   if (WorldWritesDenied(ParentOf(source)) || WorldWritesDenied(ParentOf(target))) return false;
-  if (rename(source.c_str(), target.c_str()) != 0) return false;
+  if (HostRename(source, target) != 0) return false;
   auto extra = extraAttributes.find(source);
   if (extra != extraAttributes.end()) {
     extraAttributes[target] = extra->second;
@@ -173,10 +176,10 @@ bool DeleteOneFile(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (host.empty() || HostStat(host, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // Windows refuses to delete read-only files and files that are open.
   if (IsReadOnly(info) || IsOpen(host) || WorldWritesDenied(ParentOf(host))) return false;
-  if (unlink(host.c_str()) != 0) return false;
+  if (HostUnlink(host) != 0) return false;
   extraAttributes.erase(host);
   return true;
 }
@@ -186,7 +189,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   std::string host = HostPathOf(path);
   if (host.empty()) return kNoFile;
   struct stat info;
-  bool exists = stat(host.c_str(), &info) == 0;
+  bool exists = HostStat(host, &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return kNoFile;
   if (!exists && (mode == kOpenForRead || mode == kOpenForWrite)) return kNoFile;
   if (exists && mode == kCreateNew) return kNoFile;
@@ -200,7 +203,7 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   if (mode == kOpenOrCreate) flags |= O_CREAT;
   if (mode == kCreateTruncated) flags |= O_CREAT | O_TRUNC;
   if (mode == kCreateNew) flags |= O_CREAT | O_EXCL;
-  int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+  int fd = HostOpen(host, flags | O_CLOEXEC, 0666);
   if (fd < 0) return kNoFile;
   FileHandle handle = nextHandle++;
   openFiles[handle] = OpenFile{fd, host, share == kShareNone, mode == kCreateNew};
@@ -212,7 +215,7 @@ int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count)
   if (fd < 0 || offset < 0 || count < 0) return -1;
   int32_t done = 0;
   while (done < count) {
-    ssize_t got = pread(fd, static_cast<char*>(buffer) + done, count - done, offset + done);
+    ssize_t got = HostPread(fd, static_cast<char*>(buffer) + done, count - done, offset + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
     if (got == 0) break;
@@ -227,7 +230,7 @@ bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t co
   if (fd < 0 || offset < 0 || count < 0) return false;
   int32_t done = 0;
   while (done < count) {
-    ssize_t put = pwrite(fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
+    ssize_t put = HostPwrite(fd, static_cast<const char*>(buffer) + done, count - done, offset + done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     done += static_cast<int32_t>(put);
@@ -239,7 +242,7 @@ int64_t FileLengthOf(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   struct stat info;
-  if (found == openFiles.end() || fstat(found->second.fd, &info) != 0) return -1;
+  if (found == openFiles.end() || HostFstat(found->second.fd, &info) != 0) return -1;
   return info.st_size;
 }
 
@@ -250,9 +253,9 @@ bool MoveOpenFile(FileHandle file, const std::string& to) {
   if (found == openFiles.end() || !found->second.mayRename || target.empty()) return false;
   const std::string source = found->second.hostPath;
   struct stat old;
-  if (lstat(target.c_str(), &old) == 0) return false;
+  if (HostLstat(target, &old) == 0) return false;
   if (WorldWritesDenied(ParentOf(source)) || WorldWritesDenied(ParentOf(target))) return false;
-  if (rename(source.c_str(), target.c_str()) != 0) return false;
+  if (HostRename(source, target) != 0) return false;
   found->second.hostPath = target;
   auto extra = extraAttributes.find(source);
   if (extra != extraAttributes.end()) {
@@ -260,6 +263,11 @@ bool MoveOpenFile(FileHandle file, const std::string& to) {
     extraAttributes.erase(source);
   }
   return true;
+}
+
+size_t OpenWorldFileCount() {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
+  return openFiles.size();
 }
 
 int HostDescriptorOf(FileHandle file) {
@@ -272,7 +280,7 @@ void CloseFileHandle(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   auto found = openFiles.find(file);
   if (found == openFiles.end()) return;
-  close(found->second.fd);
+  HostClose(found->second.fd);
   openFiles.erase(found);
 }
 

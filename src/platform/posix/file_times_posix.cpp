@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/file_system.h"
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
 #include "platform/posix/posix_world_internal.h"
 
@@ -89,7 +90,7 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
   if (!file.IsOpen()) return false;
   std::string host = HostPathOf(path);
   struct stat status;
-  if (host.empty() || stat(host.c_str(), &status) != 0) return false;
+  if (host.empty() || HostStat(host, &status) != 0) return false;
   return FromSeconds(status.st_mtim.tv_sec, static_cast<uint16_t>(status.st_mtim.tv_nsec / 1000000), utc);
 }
 
@@ -102,13 +103,11 @@ bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc) {
   int fd = HostDescriptorOf(file);
   int64_t seconds;
   // As on Windows, a handle opened for reading only may not set times.
-  if (fd < 0 || (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY || !ToSeconds(utc, &seconds)) return false;
-  struct timespec times[2];
-  times[0].tv_sec = 0;
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = static_cast<time_t>(seconds);
-  times[1].tv_nsec = static_cast<long>(utc.milliseconds) * 1000000L;
-  return futimens(fd, times) == 0;
+  if (fd < 0 || HostAccessMode(fd) < 0 || HostAccessMode(fd) == O_RDONLY || !ToSeconds(utc, &seconds)) return false;
+  struct timespec written;
+  written.tv_sec = static_cast<time_t>(seconds);
+  written.tv_nsec = static_cast<long>(utc.milliseconds) * 1000000L;
+  return HostSetWriteTime(fd, written) == 0;
 }
 
 // The world's bias: UTC = local + bias minutes.

@@ -1,17 +1,20 @@
 // posix_world.cpp: the Windows-shaped world of native builds: its root, path mapping and settings.
 #include "platform/posix/posix_world.h"
 
-#include <dirent.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/own_module.h"
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world_internal.h"
 
 namespace {
@@ -27,17 +30,17 @@ std::map<int, std::string> resourceStrings;
 
 void MakeHostFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0777);
+    if (i == path.size() || path[i] == '/') HostMakeFolder(path.substr(0, i), 0777);
   }
 }
 
 bool IsHostFolder(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return HostStat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Characters Windows refuses in file names.
-bool IsValidName(const std::string& name) {
+bool IsValidName(std::string_view name) {
   for (unsigned char c : name) {
     if (c < 32 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' || c == '*')
       return false;
@@ -46,27 +49,10 @@ bool IsValidName(const std::string& name) {
 }
 
 // Windows drops trailing dots and spaces of a name ("a." is "a").
-std::string WithoutTrailingDotsAndSpaces(const std::string& name) {
+std::string_view WithoutTrailingDotsAndSpaces(std::string_view name) {
   size_t end = name.size();
   while (end > 0 && (name[end - 1] == '.' || name[end - 1] == ' ')) --end;
   return name.substr(0, end);
-}
-
-// The entry of folder whose name matches name without regard to case.
-std::string MatchInFolder(const std::string& folder, const std::string& name) {
-  struct stat info;
-  if (lstat((folder + "/" + name).c_str(), &info) == 0) return name;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return name;
-  std::string found = name;
-  while (struct dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
 }
 
 }  // namespace
@@ -110,39 +96,55 @@ std::string WorldFullPath(const std::string& windowsPath) {
     char letter = text[0];
     if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
     if (letter < 'A' || letter > 'Z') return "";
-    std::string rest = text.substr(2);
+    text[0] = letter;
     // "D:x" is relative to the drive's current directory; one per drive is
     // not kept, so the root stands in for drives other than the current one.
-    if (rest.empty() || rest[0] != '\\') {
+    if (text.size() == 2 || text[2] != '\\') {
       std::string base = (here[0] == letter) ? here : std::string(1, letter) + ":\\";
       if (base.back() != '\\') base += '\\';
-      rest = base.substr(2) + rest;
+      text = base + text.substr(2);
     }
-    text = std::string(1, letter) + ":" + rest;
   } else if (text[0] == '\\') {
     text = here.substr(0, 2) + text;
   } else {
     text = here + (here.back() == '\\' ? "" : "\\") + text;
   }
-  std::vector<std::string> parts;
+  // Built in place, name by name: the world maps paths on every file call.
+  std::string full = text.substr(0, 3);
+  full.reserve(text.size());
   size_t start = 3;
   while (start <= text.size()) {
     size_t end = text.find('\\', start);
     if (end == std::string::npos) end = text.size();
-    std::string name = text.substr(start, end - start);
+    std::string_view name(text.data() + start, end - start);
+    start = end + 1;
     if (name == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (full.size() > 3) full.resize(std::max<size_t>(full.rfind('\\'), 3));
     } else if (name != "." && !name.empty()) {
       name = WithoutTrailingDotsAndSpaces(name);
       if (name.empty() || !IsValidName(name)) return "";
-      parts.push_back(name);
+      if (full.size() > 3) full += '\\';
+      full.append(name);
     }
-    start = end + 1;
   }
-  std::string full = text.substr(0, 2) + "\\";
-  for (size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
   return full;
 }
+
+namespace {
+
+// The host path of a path WorldFullPath gave.
+std::string DirectHostPathOfFull(const std::string& full) {
+  std::string direct;
+  if (!full.empty()) {
+    direct.reserve(WorldRoot().size() + full.size());
+    direct.append(WorldRoot()).append(1, '/').append(1, full[0]);
+    for (size_t i = 2; i < full.size(); ++i) direct += full[i] == '\\' ? '/' : full[i];
+    while (direct.size() > 1 && direct.back() == '/') direct.pop_back();
+  }
+  return direct;
+}
+
+}  // namespace
 
 std::string DirectHostPathOf(const std::string& windowsPath) {
   // Callers such as the catalogue reader map the same path over and over.
@@ -150,13 +152,7 @@ std::string DirectHostPathOf(const std::string& windowsPath) {
   static thread_local std::string lastPath, lastRoot, lastDirectory, lastResult;
   if (windowsPath == lastPath && WorldRoot() == lastRoot && currentDirectory == lastDirectory && !lastPath.empty())
     return lastResult;
-  std::string full = WorldFullPath(windowsPath);
-  std::string direct;
-  if (!full.empty()) {
-    direct = WorldRoot() + "/" + full.substr(0, 1);
-    for (size_t i = 2; i < full.size(); ++i) direct += full[i] == '\\' ? '/' : full[i];
-    while (direct.size() > 1 && direct.back() == '/') direct.pop_back();
-  }
+  std::string direct = DirectHostPathOfFull(WorldFullPath(windowsPath));
   lastPath = windowsPath;
   lastRoot = WorldRoot();
   lastDirectory = currentDirectory;
@@ -167,9 +163,9 @@ std::string DirectHostPathOf(const std::string& windowsPath) {
 bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
   std::string direct = DirectHostPathOf(windowsPath);
   if (direct.empty()) return false;
-  if (stat(direct.c_str(), info) == 0) return true;
+  if (HostStat(direct, info) == 0) return true;
   std::string host = HostPathOf(windowsPath);
-  return !host.empty() && host != direct && stat(host.c_str(), info) == 0;
+  return !host.empty() && host != direct && HostStat(host, info) == 0;
 }
 
 std::string HostPathOf(const std::string& windowsPath) {
@@ -178,15 +174,35 @@ std::string HostPathOf(const std::string& windowsPath) {
   // Names in the world are unique without regard to case (every creation goes
   // through this mapping), so a path that exists as written is the one meant:
   // one stat instead of a match per component.
-  std::string direct = DirectHostPathOf(full);
+  std::string direct = DirectHostPathOfFull(full);
+  const size_t drive = WorldRoot().size() + 2;  // <root>/C
+  // The world kept in memory matches the whole path in one walk.
+  std::string host;
+  if (HostMatchPath(direct, drive + 1, &host) == 0) return host;
   struct stat info;
-  if (lstat(direct.c_str(), &info) == 0) return direct;
-  std::string host = WorldRoot() + "/" + full.substr(0, 1);
-  size_t start = 3;
-  while (start < full.size()) {
-    size_t end = full.find('\\', start);
-    if (end == std::string::npos) end = full.size();
-    host += "/" + MatchInFolder(host, full.substr(start, end - start));
+  if (HostLstat(direct, &info) == 0) return direct;
+  // Likewise its longest leading part that exists as written. Below that each
+  // name is matched in its folder, until one is missing altogether: nothing
+  // below a missing name can exist.
+  if (direct.size() <= drive) return direct;
+  size_t known = direct.size();
+  for (;;) {
+    known = direct.rfind('/', known - 1);
+    if (known <= drive) {
+      known = drive;
+      break;
+    }
+    if (HostLstat(direct.substr(0, known), &info) == 0) break;
+  }
+  host = direct.substr(0, known);
+  std::string match;
+  bool exists = true;
+  for (size_t start = known + 1; start <= direct.size();) {
+    size_t end = direct.find('/', start);
+    if (end == std::string::npos) end = direct.size();
+    std::string name = direct.substr(start, end - start);
+    exists = exists && HostMatchName(host, name, &match) == 0;
+    host.append(1, '/').append(exists ? match : name);
     start = end + 1;
   }
   return host;
@@ -243,4 +259,48 @@ void SetWorldResourceString(int id, const std::string& text) { resourceStrings[i
 std::string LoadResourceString(int id) {
   auto found = resourceStrings.find(id);
   return found == resourceStrings.end() ? std::string() : found->second;
+}
+
+void SetWorldFilesInMemory(bool inMemory) {
+  ResetOpenFiles();
+  SetHostFilesInMemory(inMemory);
+}
+
+std::vector<std::string> TakeWorldHostChanges() { return TakeHostFileChanges(); }
+
+void IgnoreWorldHostChangesUnder(const std::string& hostFolder) { IgnoreHostFileChangesUnder(hostFolder); }
+
+namespace {
+
+void CollectEntries(const std::string& folder, std::vector<std::string>* found) {
+  HostEachName(folder, [&](const std::string& name) {
+    std::string path = folder.back() == '/' ? folder + name : folder + "/" + name;
+    found->push_back(path);
+    struct stat info;
+    if (HostLstat(path, &info) == 0 && S_ISDIR(info.st_mode)) CollectEntries(path, found);
+    return true;
+  });
+}
+
+}  // namespace
+
+std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder) {
+  std::vector<std::string> found;
+  CollectEntries(hostFolder, &found);
+  return found;
+}
+
+bool RemoveWorldHostTree(const std::string& hostFolder) {
+  if (HostFilesInMemory()) return HostRemoveTree(hostFolder) == 0 || errno == ENOENT;
+  struct stat info;
+  if (HostLstat(hostFolder, &info) != 0) return true;
+  if (!S_ISDIR(info.st_mode)) return HostUnlink(hostFolder) == 0;
+  std::vector<std::string> names;
+  HostEachName(hostFolder, [&](const std::string& name) {
+    names.push_back(name);
+    return true;
+  });
+  bool removed = true;
+  for (const std::string& name : names) removed = RemoveWorldHostTree(hostFolder + "/" + name) && removed;
+  return HostRemoveFolder(hostFolder) == 0 && removed;
 }

@@ -4,7 +4,9 @@
 // programs and tests choose the root; a fresh root gets the folders and the
 // registry values a new Windows installation has.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Makes hostFolder the world's root, creating the default world in it when it
 // holds none, and loads its registry. Resets the open-file table.
@@ -43,3 +45,21 @@ bool WorldWritesDenied(const std::string& hostPath);
 
 // The string table the world's program carries (all "" at first).
 void SetWorldResourceString(int id, const std::string& text);
+
+// For fuzzing: the world's files kept in memory from now on, starting empty
+// (call before SetWorldRoot), or on the disk again. Names and paths behave as
+// on the disk; the product and the tests keep the disk.
+void SetWorldFilesInMemory(bool inMemory);
+// In memory: the host paths changed since the last call (folders made or
+// removed, files opened for writing, renamed (both names) or deleted, modes
+// changed), so that a fuzz target can check where every write went.
+std::vector<std::string> TakeWorldHostChanges();
+// Leaves out of those the changes at or below hostFolder (a plain absolute
+// path), the place a target expects its writes; "" keeps them all again.
+void IgnoreWorldHostChangesUnder(const std::string& hostFolder);
+// The world file handles open now (OpenFileHandle's, not yet closed).
+size_t OpenWorldFileCount();
+// Every file and folder below hostFolder, as host paths, wherever the files are kept.
+std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder);
+// Removes hostFolder with everything below it; false when something stayed.
+bool RemoveWorldHostTree(const std::string& hostFolder);

@@ -2,10 +2,10 @@
 // tree with Windows' handle, access and error rules, saved to <root>/registry.dat.
 #include "platform/registry_store.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
 #include "platform/posix/posix_world_internal.h"
 #include "platform/posix/registry_file_posix.h"
@@ -53,14 +53,10 @@ void Save() {
   std::string path = store.root + "/registry.dat";
   std::string temporary = path + ".new";
   std::string text = RegistryFileText(store.forest);
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return;
-  bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  written = std::fclose(file) == 0 && written;
-  if (written)
-    std::rename(temporary.c_str(), path.c_str());
+  if (HostWriteWholeFile(temporary, text))
+    HostRename(temporary, path);
   else
-    std::remove(temporary.c_str());
+    HostUnlink(temporary);
 }
 
 // The node behind a handle, checked for the access the call needs.
@@ -135,11 +131,7 @@ void LoadWorldRegistry(const std::string& root) {
   store.handles.clear();
   store.forest = NewRegistryForest();
   std::string text;
-  if (FILE* file = std::fopen((root + "/registry.dat").c_str(), "rb")) {
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
-    std::fclose(file);
+  if (HostReadWholeFile(root + "/registry.dat", &text)) {
     if (ReadRegistryFileText(text, &store.forest)) return;
     store.forest = NewRegistryForest();  // not ours at all: start as a new installation
   }

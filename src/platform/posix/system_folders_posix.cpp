@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
 #include "platform/posix/posix_world_internal.h"
 
@@ -18,14 +19,14 @@ uint32_t PlatformDriveType(const std::string& root) {
   if (unsigned type = WorldDriveTypeOverride(letter)) return type;
   struct stat info;
   std::string host = WorldRoot() + "/" + std::string(1, letter);
-  return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? kDriveFixed : kDriveNoRootDir;
+  return HostStat(host, &info) == 0 && S_ISDIR(info.st_mode) ? kDriveFixed : kDriveNoRootDir;
 }
 
 bool PlatformLongPathName(const std::string& path, std::string* longPath) {
   // The world has no short names: an existing path is its own long form.
   std::string host = HostPathOf(path);
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0) return false;
+  if (host.empty() || HostStat(host, &info) != 0) return false;
   *longPath = path;
   return true;
 }
@@ -36,7 +37,7 @@ bool PlatformSetCurrentDirectory(const std::string& path) {
   std::string full = WorldFullPath(path);
   std::string host = HostPathOf(full);
   struct stat info;
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (host.empty() || HostStat(host, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   SetWorldCurrentDirectory(full);
   return true;
 }
