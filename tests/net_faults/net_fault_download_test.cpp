@@ -3,29 +3,20 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/setup_main.h"
 #include "app/setup_settings.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
-#include "support/download_wizard.h"
 #include "support/meanwhile.h"
+#include "support/peer_download_fixture.h"
 #include "support/served_files.h"
-#include "support/test_files.h"
 #include "support/test_servers.h"
-#include "support/test_world.h"
-#ifndef _WIN32
-#include "platform/posix/posix_host.h"
-#endif
 
 using std::string;
 
 namespace {
 
-const char* const kMissing = "<missing>";
 // 32 MiB of random bytes, made by tools/net-faults.
 const char* const kLarge = "/files/large.bin";
 // Where the tests break the link: well inside the file, and past the first round trips.
@@ -41,64 +32,18 @@ int64_t LengthOf(const string& path) {
   return ReadFileStamp(path, &size, &stamp) ? size : -1;
 }
 
-class NetFaultTest : public ::testing::Test {
+class NetFaultTest : public PeerDownloadFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestServersRunning()) << "run through tools/net-faults run DIR ...";
+    PeerDownloadFixture::SetUp();
     // 150 ms each way, as the run measured it.
     ASSERT_GE(LinkRoundTrip(), 295);
-#ifndef _WIN32
-    ResetPosixHost();
-#else
-    // Every box is answered with Ignore (or closed), so that an unexpected one
-    // fails the test instead of hanging it.
-    StartIgnoringMessageBoxes();
-#endif
-    saved_ = SetupSettings;
-    install_ = FreshTestFolder();
-    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
   }
+  // The link is mended after every test, also after a failed one.
   void TearDown() override {
     EXPECT_TRUE(SwitchLinkFault("restore"));
-#ifndef _WIN32
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-    EXPECT_TRUE(PendingMessageBoxes().empty());
-#else
-    std::vector<string> boxes = StopIgnoringMessageBoxes();
-    EXPECT_EQ(expectedBoxes_.size(), boxes.size());
-    // Wine's box may break the lines its own way: the first line must lead.
-    for (size_t i = 0; i < boxes.size() && i < expectedBoxes_.size(); ++i) {
-      string first = expectedBoxes_[i].substr(0, expectedBoxes_[i].find('\r'));
-      EXPECT_EQ(0u, boxes[i].find(first)) << boxes[i];
-    }
-#endif
-    w_.reset();
-    SetupSettings = saved_;
+    PeerDownloadFixture::TearDown();
   }
-
-  // The box the user answers; under Wine the box watcher gives Ignore, or
-  // closes a box without that button.
-  void ExpectBox(const string& text, int style, int answer) {
-#ifndef _WIN32
-    ExpectMessageBox(text, style, answer);
-#else
-    (void)style;
-    (void)answer;
-    expectedBoxes_.push_back(text);
-#endif
-  }
-
-  string Download(const string& path) {
-    w_->Transfer.TargetFile = path;
-    return w_->DownloadFile(WebServerUrl(path));
-  }
-  string Cache(const string& path) const { return CacheCopyOf(install_, path); }
-  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
-
-  SetupSettingsRecord saved_;
-  std::unique_ptr<SetupMain> w_;
-  string install_;
-  std::vector<string> expectedBoxes_;
 };
 
 TEST_F(NetFaultTest, LossyLinkDeliversTheWholeFileStamped) {
@@ -124,19 +69,21 @@ TEST_F(NetFaultTest, LinkBrokenMidBodyKeepsThePartAndTheNextRunResumesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
+    NewInstallFolder();
     SetupSettings.InstallSucceeded = true;
     if (c.box != nullptr) ExpectBox(c.box, kBoxOk, kAnswerOk);
     ASSERT_TRUE(ClearServerLogs());
     Meanwhile later;
     bool switched = false;
+    std::chrono::steady_clock::time_point switchedAt;
     later.When([&] { return LengthOf(Cache(kLarge)) >= kCutAt; },
-               [&] { switched = SwitchLinkFault(c.fault); });
-    auto start = std::chrono::steady_clock::now();
+               [&] {
+                 switched = SwitchLinkFault(c.fault);
+                 switchedAt = std::chrono::steady_clock::now();
+               });
     EXPECT_EQ(Cache(kLarge), Download(kLarge));
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     ASSERT_TRUE(switched);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - switchedAt);
     EXPECT_FALSE(SetupSettings.InstallSucceeded);
     string part = Contents(Cache(kLarge));
     string served = ServedFile(kLarge);
@@ -144,8 +91,12 @@ TEST_F(NetFaultTest, LinkBrokenMidBodyKeepsThePartAndTheNextRunResumesIt) {
     EXPECT_GE(static_cast<int64_t>(part.size()), kCutAt);
     EXPECT_LT(part.size(), served.size());
     EXPECT_TRUE(served.compare(0, part.size(), part) == 0) << "the part is no prefix of the file";
-    // A silent link costs the 20 ticks; a reset ends it within a few round trips.
-    if (c.box == nullptr) EXPECT_LT(seconds.count(), 15) << "a reset should not wait for the time-out";
+    // A silent link costs the 20 ticks; a reset ends the reply within a few round trips.
+    if (c.box == nullptr) {
+      EXPECT_LT(seconds.count(), 10) << "a reset must not wait for the time-out";
+    } else {
+      EXPECT_GE(seconds.count(), 18) << "the time-out came before 20 ticks of silence";
+    }
 
     ASSERT_TRUE(SwitchLinkFault("restore"));
     SetupSettings.InstallSucceeded = true;

@@ -1,67 +1,24 @@
 // peer_download_test.cpp: DownloadFile on a shown SetupMain against nginx and tinyproxy on 127.0.0.1, natively and under Wine.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "app/setup_main.h"
 #include "app/setup_settings.h"
-#include "installer/file_helpers.h"
-#include "platform/file_system.h"
-#include "support/test_servers.h"
 #include "support/meanwhile.h"
-#include "support/download_wizard.h"
+#include "support/peer_download_fixture.h"
 #include "support/served_files.h"
 #include "support/test_files.h"
-#include "support/test_world.h"
-#include "transfer/date_time.h"
+#include "support/test_servers.h"
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
-#ifndef _WIN32
-#include "platform/posix/posix_host.h"
-#endif
 
 using std::string;
 
 namespace {
 
 const char* const kOtherTime = "Mon, 07 Nov 1994 10:00:00 GMT";
-const char* const kMissing = "<missing>";
 
-class PeerDownloadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
-#ifndef _WIN32
-    ResetPosixHost();
-#endif
-    saved_ = SetupSettings;
-    install_ = FreshTestFolder();
-    w_ = ShowDownloadWizard("User-Agent: DARovad/1.2.0\r\n", install_);
-  }
-  void TearDown() override {
-#ifndef _WIN32
-    EXPECT_TRUE(UnexpectedMessageBoxes().empty());
-#endif
-    w_.reset();
-    SetupSettings = saved_;
-  }
-
-  // Downloads the server's path with TargetFile set to target (the path when empty).
-  string Download(const string& path, const string& target = "") {
-    w_->Transfer.TargetFile = target.empty() ? path : target;
-    return w_->DownloadFile(WebServerUrl(path));
-  }
-  // The cache path of a server path ("/files/page.txt").
-  string Cache(const string& path) const { return CacheCopyOf(install_, path); }
-  static string Contents(const string& path) { return ReadFileOr(path, kMissing); }
-
-  SetupSettingsRecord saved_;
-  std::unique_ptr<SetupMain> w_;
-  string install_;
-};
+using PeerDownloadTest = PeerDownloadFixture;
 
 TEST_F(PeerDownloadTest, WholeFileIsStampedThenASecondRunAsksFromItsLengthAndKeepsIt) {
   const string path = "/files/data.bin";
@@ -91,8 +48,7 @@ TEST_F(PeerDownloadTest, PartialFileIsResumedWithTheServersTimeAndFetchedWholeWi
   const string path = "/files/data.bin";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamp);
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
+    NewInstallFolder();
     PlantFile(Cache(path), ServedFile(path).substr(0, 300000));
     SetFileModifiedTime(Cache(path), ParseHttpDate(c.stamp));
     string before = WebServerLog();
@@ -118,8 +74,7 @@ TEST_F(PeerDownloadTest, RedirectsEndAtTheFileTheyName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    install_ = FreshTestFolder();
-    w_->InstallPath->SetCaption(install_);
+    NewInstallFolder();
     EXPECT_EQ(Cache(c.final), Download(c.path));
     EXPECT_SAME_BYTES(ServedFile(c.final), Contents(Cache(c.final)));
     EXPECT_TRUE(StampedWith(Cache(c.final), kServedTime));
