@@ -1,16 +1,14 @@
 // peer_download_test.cpp: DownloadFile on a shown SetupMain against nginx and tinyproxy on 127.0.0.1, natively and under Wine.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "installer/file_helpers.h"
-#include "peers/peer_wizard_test.h"
-#include "platform/file_system.h"
+#include "app/setup_settings.h"
 #include "support/meanwhile.h"
-#include "transfer/date_time.h"
+#include "support/peer_download_fixture.h"
+#include "support/served_files.h"
+#include "support/test_files.h"
+#include "support/test_servers.h"
 #include "transfer/file_modified_time.h"
 #include "transfer/http_date.h"
 
@@ -20,19 +18,7 @@ namespace {
 
 const char* const kOtherTime = "Mon, 07 Nov 1994 10:00:00 GMT";
 
-class PeerDownloadTest : public PeerWizardTest {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
-    PeerWizardTest::SetUp();
-  }
-
-  // Downloads the server's path with TargetFile set to target (the path when empty).
-  string Download(const string& path, const string& target = "") {
-    w_->Transfer.TargetFile = target.empty() ? path : target;
-    return w_->DownloadFile(WebServerUrl(path));
-  }
-};
+using PeerDownloadTest = PeerDownloadFixture;
 
 TEST_F(PeerDownloadTest, WholeFileIsStampedThenASecondRunAsksFromItsLengthAndKeepsIt) {
   const string path = "/files/data.bin";

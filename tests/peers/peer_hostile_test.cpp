@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "peers/peer_wizard_test.h"
+#include "support/peer_download_fixture.h"
 #include "platform/file_system.h"
 #include "support/streaming_server.h"
 #include "support/test_world.h"
@@ -13,7 +13,6 @@ using std::string;
 
 namespace {
 
-const char* const kMissing = "<missing>";
 const size_t kMiB = 1024 * 1024;
 // What the process may grow by while a case runs: a few reads of the socket
 // and the file's pieces. Each endless case offers far more than this.
@@ -38,7 +37,7 @@ struct HostileCase {
   const char* kept;      // the start of the cache file afterwards; nullptr: no file
 };
 
-class PeerHostileServer : public PeerWizardTest {};
+class PeerHostileServer : public PeerDownloadFixture {};
 
 TEST_F(PeerHostileServer, EndlessRepliesEndTheCallAndHoldMemoryInBounds) {
   const string filler = "X-Filler: " + string(1000, 'a') + "\r\n";

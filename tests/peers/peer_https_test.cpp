@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/file_helpers.h"
-#include "peers/peer_wizard_test.h"
+#include "support/peer_download_fixture.h"
 #include "platform/file_system.h"
 #include "transfer/date_time.h"
 #include "transfer/file_modified_time.h"
@@ -22,7 +22,7 @@ namespace {
 
 const char* const kCouldNotConnect = "Could not connect.  Click Retry to try downloading the file again,";
 
-class PeerHttpsTest : public PeerWizardTest {
+class PeerHttpsTest : public PeerDownloadFixture {
  protected:
   // The test CA joins the machine's roots for these tests only.
   static void SetUpTestSuite() { TrustTestCa(); }
@@ -32,7 +32,7 @@ class PeerHttpsTest : public PeerWizardTest {
     ASSERT_TRUE(TestServersRunning()) << "run through tools/test-servers run DIR ...";
     ASSERT_NE(0, SecureServerPort());
     ASSERT_TRUE(TrustTestCa()) << "the test CA could not be added to the machine's roots";
-    PeerWizardTest::SetUp();
+    PeerDownloadFixture::SetUp();
   }
 
   string Download(const string& url, const string& target) {

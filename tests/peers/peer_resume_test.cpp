@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "peers/peer_wizard_test.h"
+#include "support/peer_download_fixture.h"
 #include "support/test_listener.h"
 
 using std::string;
@@ -139,7 +139,7 @@ class HostileServer {
   std::thread thread_;
 };
 
-class PeerResumeTest : public PeerWizardTest {
+class PeerResumeTest : public PeerDownloadFixture {
  protected:
   // One DownloadFile call of kPath against the server; whether it delivered.
   bool Attempt(HostileServer& server) {
@@ -156,7 +156,7 @@ class PeerResumeTest : public PeerWizardTest {
     ASSERT_TRUE(Contents() == content.substr(0, static_cast<size_t>(length))) << "the part after one cut";
   }
   string Cached() const { return Cache(kPath); }
-  string Contents() const { return PeerWizardTest::Contents(Cached()); }
+  string Contents() const { return PeerDownloadFixture::Contents(Cached()); }
 };
 
 TEST_F(PeerResumeTest, HundredCutsAtRandomOffsetsEndInTheWholeFile) {

@@ -21,6 +21,17 @@ class Meanwhile : public Form {
     timer_->SetInterval(milliseconds);
     timer_->SetEnabled(true);
   }
+  // When(condition, action) looks every 20 ms, from inside whatever wait is
+  // pumping, and runs action once, at the first look that finds condition true.
+  void When(std::function<bool()> condition, std::function<void()> action) {
+    After(20, [this, condition, action] {
+      if (condition()) {
+        action();
+      } else {
+        When(condition, action);
+      }
+    });
+  }
 
  private:
   Control* timer_;

@@ -3,7 +3,10 @@
 // The ctest entry runs the program through `tools/test-servers run DIR ...`,
 // which sets DAROVAD_PEERS to DIR (and DAROVAD_PEERS_TOOL to the script). A
 // program started without it sees no servers: ports are 0, texts "", and the
-// switches fail. Every wait here is bounded.
+// switches fail. Under `tools/net-faults run DIR ...` the same servers run in
+// a network namespace behind a slow, lossy link, plain nginx on an address of
+// that namespace, and DAROVAD_NET_FAULTS_TOOL names the script that switches
+// faults on the link. Every wait here is bounded.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,7 +16,8 @@ bool TestServersRunning();
 // nginx's port and tinyproxy's port on 127.0.0.1; 0 when not running.
 int WebServerPort();
 int ProxyPort();
-// "http://127.0.0.1:PORT" + path; path begins with "/".
+// "http://ADDRESS:PORT" + path, ADDRESS being 127.0.0.1 unless the ports file
+// names another; path begins with "/".
 std::string WebServerUrl(const std::string& path);
 
 // The https servers by name: "https" (a good certificate for localhost from
@@ -53,3 +57,10 @@ bool ClearServerLogs();
 // same port; true when that finished within 10 s.
 bool StopWebServer();
 bool StartWebServer();
+
+// Under tools/net-faults: the link's round trip as the run measured it, in
+// ms (0 elsewhere), and a fault switched on it: "drop" (silence both ways),
+// "reset" (every segment from here answered with a reset), "unreachable"
+// (ICMP host unreachable) or "restore"; true when that finished within 10 s.
+int LinkRoundTrip();
+bool SwitchLinkFault(const std::string& fault);

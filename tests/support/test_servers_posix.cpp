@@ -21,15 +21,18 @@ std::string ReadAll(const std::string& path, const std::string& missing = "") {
   return out.str();
 }
 
-int PortOf(const std::string& name) {
+// A "name=value" line's value in the ports file; "" when there is none.
+std::string PortsValue(const std::string& name) {
   std::string dir = Env("DAROVAD_PEERS");
-  if (dir.empty()) return 0;
+  if (dir.empty()) return "";
   std::istringstream ports(ReadAll(dir + "/ports"));
   std::string line;
   while (std::getline(ports, line))
-    if (line.compare(0, name.size() + 1, name + "=") == 0) return std::atoi(line.c_str() + name.size() + 1);
-  return 0;
+    if (line.compare(0, name.size() + 1, name + "=") == 0) return line.substr(name.size() + 1);
+  return "";
 }
+
+int PortOf(const std::string& name) { return std::atoi(PortsValue(name).c_str()); }
 
 // Single quotes keep the shell from reading anything in the paths.
 std::string Quoted(const std::string& text) {
@@ -38,11 +41,12 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-bool RunTool(const char* command) {
-  std::string tool = Env("DAROVAD_PEERS_TOOL"), dir = Env("DAROVAD_PEERS");
+// Runs the script that the variable names with a command and the servers' folder.
+bool RunTool(const char* toolVariable, const std::string& command) {
+  std::string tool = Env(toolVariable), dir = Env("DAROVAD_PEERS");
   if (tool.empty() || dir.empty()) return false;
   // The script bounds its own waits, so this returns within seconds.
-  std::string line = Quoted(tool) + " " + command + " " + Quoted(dir) + " >/dev/null 2>&1";
+  std::string line = Quoted(tool) + " " + Quoted(command) + " " + Quoted(dir) + " >/dev/null 2>&1";
   return std::system(line.c_str()) == 0;
 }
 
@@ -53,7 +57,9 @@ int WebServerPort() { return PortOf("nginx"); }
 int ProxyPort() { return PortOf("proxy"); }
 
 std::string WebServerUrl(const std::string& path) {
-  return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
+  std::string address = PortsValue("address");
+  return "http://" + (address.empty() ? std::string("127.0.0.1") : address) + ":" +
+         std::to_string(WebServerPort()) + path;
 }
 
 int SecureServerPort(const std::string& name) { return PortOf(name); }
@@ -98,5 +104,12 @@ bool ClearServerLogs() {
   return cleared;
 }
 
-bool StopWebServer() { return RunTool("stop-nginx"); }
-bool StartWebServer() { return RunTool("start-nginx"); }
+bool StopWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "stop-nginx"); }
+bool StartWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "start-nginx"); }
+
+int LinkRoundTrip() {
+  std::string dir = Env("DAROVAD_PEERS");
+  return dir.empty() ? 0 : std::atoi(ReadAll(dir + "/round-trip").c_str());
+}
+
+bool SwitchLinkFault(const std::string& fault) { return RunTool("DAROVAD_NET_FAULTS_TOOL", fault); }

@@ -44,20 +44,26 @@ std::string ReadAll(const std::string& path, const std::string& missing = "") {
   return contents;
 }
 
-int PortOf(const std::string& name) {
+// A "name=value" line's value in the ports file; "" when there is none.
+std::string PortsValue(const std::string& name) {
   std::string folder = Folder();
-  if (folder.empty()) return 0;
-  std::string ports = ReadAll(folder + "\\ports");
-  size_t at = ports.find(name + "=");
-  return at == std::string::npos ? 0 : std::atoi(ports.c_str() + at + name.size() + 1);
+  if (folder.empty()) return "";
+  std::string ports = "\n" + ReadAll(folder + "\\ports");
+  size_t at = ports.find("\n" + name + "=");
+  if (at == std::string::npos) return "";
+  at += name.size() + 2;
+  size_t end = ports.find_first_of("\r\n", at);
+  return ports.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
+
+int PortOf(const std::string& name) { return std::atoi(PortsValue(name).c_str()); }
 
 // Wine starts a Unix program given by its Unix path, but its process handle
 // does not tell when the program ended: the script touches a file when done.
-bool RunTool(const char* command) {
-  std::string tool = Env("DAROVAD_PEERS_TOOL"), dir = Env("DAROVAD_PEERS"), folder = Folder();
+bool RunTool(const char* toolVariable, const std::string& command, const char* doneFile) {
+  std::string tool = Env(toolVariable), dir = Env("DAROVAD_PEERS"), folder = Folder();
   if (tool.empty() || folder.empty()) return false;
-  std::string done = folder + "\\nginx-done";
+  std::string done = folder + "\\" + doneFile;
   DeleteFileA(done.c_str());
   std::string line = "/bin/bash \"" + tool + "\" " + command + " \"" + dir + "\"";
   STARTUPINFOA startup = {};
@@ -80,7 +86,9 @@ int WebServerPort() { return PortOf("nginx"); }
 int ProxyPort() { return PortOf("proxy"); }
 
 std::string WebServerUrl(const std::string& path) {
-  return "http://127.0.0.1:" + std::to_string(WebServerPort()) + path;
+  std::string address = PortsValue("address");
+  return "http://" + (address.empty() ? std::string("127.0.0.1") : address) + ":" +
+         std::to_string(WebServerPort()) + path;
 }
 
 int SecureServerPort(const std::string& name) { return PortOf(name); }
@@ -196,5 +204,14 @@ bool ClearServerLogs() {
   return cleared;
 }
 
-bool StopWebServer() { return RunTool("stop-nginx"); }
-bool StartWebServer() { return RunTool("start-nginx"); }
+bool StopWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "stop-nginx", "nginx-done"); }
+bool StartWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "start-nginx", "nginx-done"); }
+
+int LinkRoundTrip() {
+  std::string folder = Folder();
+  return folder.empty() ? 0 : std::atoi(ReadAll(folder + "\\round-trip").c_str());
+}
+
+bool SwitchLinkFault(const std::string& fault) {
+  return RunTool("DAROVAD_NET_FAULTS_TOOL", fault, "net-faults-done");
+}
