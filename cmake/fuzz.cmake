@@ -11,10 +11,11 @@ darovad_core_library(darovad_core_fuzz)
 # all, which costs a fuzzer most of its executions.
 set(DAROVAD_FUZZ_OPTIMIZE -O2)
 target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_OPTIMIZE})
-# The posix world's files in memory are the targets' disk, not code under
-# test: uninstrumented, its map lookups give libFuzzer no false leads and cost
-# no tracing.
-set_source_files_properties(src/platform/posix/host_files_posix.cpp PROPERTIES COMPILE_OPTIONS
+# The posix world (its path mapping, its files in memory, its registry) is the
+# targets' machine, not code under test: uninstrumented, it gives libFuzzer no
+# false leads and costs no tracing. The sanitizers still check it.
+file(GLOB DAROVAD_POSIX_WORLD_SOURCES src/platform/posix/*.cpp)
+set_source_files_properties(${DAROVAD_POSIX_WORLD_SOURCES} PROPERTIES COMPILE_OPTIONS
                             -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)
 
 # Seeds made in the build tree: the zip walk's are the zip tool's test
