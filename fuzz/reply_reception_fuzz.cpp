@@ -4,6 +4,7 @@
 // a new request on the same connection after each completed reply, the
 // server's close at the end), four bytes seeding the piece sizes, then the
 // bytes the server sends.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t options = data[0];
   // A small generator: seeding the Mersenne twister cost more than some inputs.
   std::minstd_rand pieces(static_cast<uint32_t>(data[1] | data[2] << 8 | data[3] << 16) ^ (uint32_t(data[4]) << 24));
-  std::string reply(reinterpret_cast<const char*>(data) + 5, size - 5);
+  const char* reply = reinterpret_cast<const char*>(data) + 5;
+  size_t replySize = size - 5;
 
   TransferState state;
   bool canceled = false;
@@ -87,10 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   int count = 0;
-  for (size_t at = 0; at < reply.size();) {
+  // One buffer for every piece: a string per piece cost an allocation each.
+  static std::string bytes;
+  for (size_t at = 0; at < replySize;) {
     uint32_t draw = pieces();
     size_t piece = draw % 4 == 0 ? 1 + draw / 4 % 3 : 1 + draw / 4 % (draw % 4 == 1 ? 64 : 4096);
-    TakeReplyData(state, reply.substr(at, piece));
+    bytes.assign(reply + at, std::min(piece, replySize - at));
+    TakeReplyData(state, bytes);
     at += piece;
     if ((options & 0x20) && ++count == 3) canceled = true;
 

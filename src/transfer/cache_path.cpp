@@ -81,8 +81,10 @@ std::string CurrentInstallFolder() { return installFolderSource ? installFolderS
 
 std::string CacheRoot() {
   std::string folder = CurrentInstallFolder();
+  folder.reserve(folder.size() + 10);  // one allocation: every cache path starts here
   if (folder.empty() || folder.back() != '\\') folder += '\\';
-  return folder + "download\\";
+  folder += "download\\";
+  return folder;
 }
 
 std::string UrlToCachePath(const std::string& text) {

@@ -176,7 +176,9 @@ bool IsErrorReply(const std::string& header) {
 }
 
 bool IsChunkedReply(const std::string& header) {
-  std::string value = LowerCase(GetHeaderValue(header, "Transfer-Encoding"));
+  // Asked for every piece of a body: the name is made once, not per call.
+  static const std::string kTransferEncoding = "Transfer-Encoding";
+  std::string value = LowerCase(GetHeaderValue(header, kTransferEncoding));
   return value == "chunked" || StartsWith(value, "chunked ") || EndsWith(value, " chunked") ||
          value.find(" chunked ") != std::string::npos;
 }

@@ -85,33 +85,44 @@ const std::string& WorldRoot() {
   return worldRoot;
 }
 
-std::string WorldFullPath(const std::string& windowsPath) {
-  std::string text = windowsPath;
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  if (text.empty()) return "";
-  if (text.size() >= 2 && text[0] == '\\' && text[1] == '\\') return "";  // no network here
+namespace {
+
+// WorldFullPath into *full. Its work text is kept per thread, so that a warm
+// mapping allocates only what it hands back: allocations are what the
+// sanitizers make dear, and the world maps paths on every file call.
+void FullPathInto(const std::string& windowsPath, std::string* full) {
+  full->clear();
+  if (windowsPath.empty()) return;
+  static thread_local std::string text;
+  text.clear();
+  text.reserve(windowsPath.size());
+  for (char c : windowsPath) text += c == '/' ? '\\' : c;
+  if (text.size() >= 2 && text[0] == '\\' && text[1] == '\\') return;  // no network here
   const std::string& here = WorldCurrentDirectory();
   if (text.size() >= 2 && text[1] == ':') {
     char letter = text[0];
     if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
-    if (letter < 'A' || letter > 'Z') return "";
+    if (letter < 'A' || letter > 'Z') return;
     text[0] = letter;
     // "D:x" is relative to the drive's current directory; one per drive is
     // not kept, so the root stands in for drives other than the current one.
     if (text.size() == 2 || text[2] != '\\') {
-      std::string base = (here[0] == letter) ? here : std::string(1, letter) + ":\\";
-      if (base.back() != '\\') base += '\\';
-      text = base + text.substr(2);
+      if (here[0] == letter) {
+        text.replace(0, 2, here);
+        if (here.back() != '\\') text.insert(here.size(), 1, '\\');
+      } else {
+        text.insert(2, 1, '\\');
+      }
     }
   } else if (text[0] == '\\') {
-    text = here.substr(0, 2) + text;
+    text.insert(0, here, 0, 2);
   } else {
-    text = here + (here.back() == '\\' ? "" : "\\") + text;
+    if (here.back() != '\\') text.insert(0, 1, '\\');
+    text.insert(0, here);
   }
-  // Built in place, name by name: the world maps paths on every file call.
-  std::string full = text.substr(0, 3);
-  full.reserve(text.size());
+  // Built in place, name by name.
+  full->assign(text, 0, 3);
+  full->reserve(text.size());
   size_t start = 3;
   while (start <= text.size()) {
     size_t end = text.find('\\', start);
@@ -119,45 +130,52 @@ std::string WorldFullPath(const std::string& windowsPath) {
     std::string_view name(text.data() + start, end - start);
     start = end + 1;
     if (name == "..") {
-      if (full.size() > 3) full.resize(std::max<size_t>(full.rfind('\\'), 3));
+      if (full->size() > 3) full->resize(std::max<size_t>(full->rfind('\\'), 3));
     } else if (name != "." && !name.empty()) {
       name = WithoutTrailingDotsAndSpaces(name);
-      if (name.empty() || !IsValidName(name)) return "";
-      if (full.size() > 3) full += '\\';
-      full.append(name);
+      if (name.empty() || !IsValidName(name)) {
+        full->clear();
+        return;
+      }
+      if (full->size() > 3) *full += '\\';
+      full->append(name);
     }
   }
-  return full;
 }
 
-namespace {
-
-// The host path of a path WorldFullPath gave.
-std::string DirectHostPathOfFull(const std::string& full) {
-  std::string direct;
+// The host path of a path WorldFullPath gave, into *direct.
+void DirectHostPathOfFull(const std::string& full, std::string* direct) {
+  direct->clear();
   if (!full.empty()) {
-    direct.reserve(WorldRoot().size() + full.size());
-    direct.append(WorldRoot()).append(1, '/').append(1, full[0]);
-    for (size_t i = 2; i < full.size(); ++i) direct += full[i] == '\\' ? '/' : full[i];
-    while (direct.size() > 1 && direct.back() == '/') direct.pop_back();
+    const std::string& root = WorldRoot();
+    direct->reserve(root.size() + full.size());
+    direct->append(root).append(1, '/').append(1, full[0]);
+    for (size_t i = 2; i < full.size(); ++i) *direct += full[i] == '\\' ? '/' : full[i];
+    while (direct->size() > 1 && direct->back() == '/') direct->pop_back();
   }
-  return direct;
 }
 
 }  // namespace
 
+std::string WorldFullPath(const std::string& windowsPath) {
+  std::string full;
+  FullPathInto(windowsPath, &full);
+  return full;
+}
+
 std::string DirectHostPathOf(const std::string& windowsPath) {
   // Callers such as the catalogue reader map the same path over and over.
   // One memory per thread: the zip walk's writers map paths beside it.
-  static thread_local std::string lastPath, lastRoot, lastDirectory, lastResult;
+  static thread_local std::string lastPath, lastRoot, lastDirectory, lastResult, full;
   if (windowsPath == lastPath && WorldRoot() == lastRoot && currentDirectory == lastDirectory && !lastPath.empty())
     return lastResult;
-  std::string direct = DirectHostPathOfFull(WorldFullPath(windowsPath));
+  WorldRoot();  // made first: making it may map paths itself
+  FullPathInto(windowsPath, &full);
+  DirectHostPathOfFull(full, &lastResult);
   lastPath = windowsPath;
   lastRoot = WorldRoot();
   lastDirectory = currentDirectory;
-  lastResult = direct;
-  return direct;
+  return lastResult;
 }
 
 bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
@@ -169,12 +187,14 @@ bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
 }
 
 std::string HostPathOf(const std::string& windowsPath) {
-  std::string full = WorldFullPath(windowsPath);
+  WorldRoot();  // made first: making it may map paths itself
+  static thread_local std::string full, direct;
+  FullPathInto(windowsPath, &full);
   if (full.empty()) return "";
   // Names in the world are unique without regard to case (every creation goes
   // through this mapping), so a path that exists as written is the one meant:
   // one stat instead of a match per component.
-  std::string direct = DirectHostPathOfFull(full);
+  DirectHostPathOfFull(full, &direct);
   const size_t drive = WorldRoot().size() + 2;  // <root>/C
   // The world kept in memory matches the whole path in one walk.
   std::string host;
