@@ -207,6 +207,12 @@ int MemoryMakeFolder(const std::string& path, mode_t mode) {
   return 0;
 }
 
+// Takes the walk's node out of its folder, recording the change.
+void Detach(const Walk& walk) {
+  Record(walk);
+  walk.parent->children.erase(walk.parent->children.find(walk.name));
+}
+
 int MemoryRemoveFolder(const std::string& path) {
   std::lock_guard<std::mutex> hold(memoryLock);
   static Walk walk;
@@ -215,8 +221,7 @@ int MemoryRemoveFolder(const std::string& path) {
   if (!walk.node()->folder) return Fail(ENOTDIR);
   if (!walk.parent) return Fail(EBUSY);
   if (!walk.node()->children.empty()) return Fail(ENOTEMPTY);
-  Record(walk);
-  walk.parent->children.erase(walk.parent->children.find(walk.name));
+  Detach(walk);
   return 0;
 }
 
@@ -226,8 +231,7 @@ int MemoryUnlink(const std::string& path) {
   if (int error = Resolve(path, &walk)) return Fail(error);
   if (!walk.node()) return Fail(ENOENT);
   if (walk.node()->folder) return Fail(EISDIR);
-  Record(walk);
-  walk.parent->children.erase(walk.parent->children.find(walk.name));
+  Detach(walk);
   return 0;
 }
 
@@ -237,8 +241,7 @@ int MemoryRemoveTree(const std::string& path) {
   if (int error = Resolve(path, &walk)) return Fail(error);
   if (!walk.node()) return Fail(ENOENT);
   if (!walk.parent) return Fail(EBUSY);
-  Record(walk);
-  walk.parent->children.erase(walk.parent->children.find(walk.name));
+  Detach(walk);
   return 0;
 }
 
