@@ -14,9 +14,10 @@
 
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
+#include "platform/file_times.h"
 #include "platform/posix/posix_world.h"
 #include "transfer/cache_path.h"
-#include "transfer/file_modified_time.h"
+#include "transfer/date_time.h"
 #include "transfer/http_date.h"
 #include "transfer/receive_buffer.h"
 #include "transfer/reply_reception.h"
@@ -41,10 +42,15 @@ std::string InstallFolder() { return kInstallFolder; }
 // write that climbed out of the cache shows up under its real place.
 const char kWorldRoot[] = "/reception";
 std::string cacheHostPath;
+// The cache's folders for every request path, made once: each input starts
+// with them and leaves only its reply file there, which goes at its end.
+std::vector<std::string> cacheFolders;
+SystemTime keptCopyTime;
 
-void PutFile(const std::string& path, const std::string& contents) {
+void PutFile(const std::string& path, const std::string& contents, const SystemTime* written = nullptr) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
   if (!file.IsOpen() || !WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size()))) abort();
+  if (written && !WriteLastWriteUtcOf(file.get(), *written)) abort();
 }
 
 void Check(bool condition) {
@@ -59,6 +65,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetInstallFolderSource(InstallFolder);
   EnsureFolder(kInstallFolder);
   cacheHostPath = HostPathOf(CacheRoot());
+  for (const char* path : kPaths) EnsureCacheFolder(path);
+  cacheFolders = WorldHostEntriesUnder(cacheHostPath);
+  if (!DateTimeToSystemTime(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), &keptCopyTime)) abort();
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
   TakeWorldHostChanges();
   IgnoreWorldHostChangesUnder(cacheHostPath);
@@ -81,12 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   state.RequestPath = kPaths[(options & 0x0F) % (sizeof kPaths / sizeof kPaths[0])];
 
   std::string cacheFile = UrlToCachePath(state.RequestPath);
-  if ((options & 0x10) && !cacheFile.empty() && cacheFile.compare(0, CacheRoot().size(), CacheRoot()) == 0 &&
-      cacheFile != CacheRoot()) {
-    EnsureCacheFolder(state.RequestPath);
-    PutFile(cacheFile, "0123456789");
-    SetFileModifiedTime(cacheFile, ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"));
-  }
+  bool inCache = !cacheFile.empty() && cacheFile.compare(0, CacheRoot().size(), CacheRoot()) == 0 &&
+                 cacheFile != CacheRoot();
+  if ((options & 0x10) && inCache) PutFile(cacheFile, "0123456789", &keptCopyTime);
 
   int count = 0;
   // One buffer for every piece: a string per piece cost an allocation each.
@@ -123,14 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing changed outside the cache: any change to a decoy is caught here
   // at once; their contents are read back now and then as well.
   Check(TakeWorldHostChanges().empty());
+  // Gone before the next input, so that an input frees what it took.
+  if (inCache) DeleteOneFile(cacheFile);
   static unsigned inputs = 0;
   if (++inputs % 64 == 0) {
     for (const char* decoy : kDecoys) {
       std::string contents;
       Check(ReadWholeFile(decoy, &contents) && contents == kDecoy);
     }
+    // The reply went nowhere else in the cache either.
+    Check(WorldHostEntriesUnder(cacheHostPath) == cacheFolders);
   }
-  // Gone before the next input, so that an input frees what it took.
-  RemoveWorldHostTree(cacheHostPath);
   return 0;
 }

@@ -162,6 +162,8 @@ HeaderOutcome TakeHeader(TransferState& state, size_t scanned) {
   }
   state.ReplyHeader.assign(ReceivedData(state), block);
   state.ExpectedLength = GetContentRange(state.ReplyHeader, 2);
+  state.Body.Chunked = IsChunkedReply(state.ReplyHeader);
+  state.Body.WithLength = !GetHeaderValue(state.ReplyHeader, "Content-Length").empty();
   ConsumeReceived(state, skip);
 
   if (!ReplyNumbersReadable(state.ReplyHeader)) {
@@ -249,9 +251,8 @@ void TakeChunks(TransferState& state, size_t scanned) {
 // A body delimited by its length or by the end of the connection: every byte
 // that comes is the body's.
 void TakeDelimitedBody(TransferState& state, const char* data, size_t size) {
-  bool withLength = !GetHeaderValue(state.ReplyHeader, "Content-Length").empty();
   TakeBodyBytes(state, data, size);
-  if (withLength) {
+  if (state.Body.WithLength) {
     UpdateProgress(state);
     if (state.Body.WriteOffset >= state.ExpectedLength) EndBody(state);
   } else if (!state.Body.DiscardBody) {
@@ -260,7 +261,7 @@ void TakeDelimitedBody(TransferState& state, const char* data, size_t size) {
 }
 
 void TakeBody(TransferState& state, size_t scanned) {
-  if (IsChunkedReply(state.ReplyHeader)) {
+  if (state.Body.Chunked) {
     TakeChunks(state, scanned);
     return;
   }
@@ -283,8 +284,7 @@ void TakeReplyData(TransferState& state, const std::string& bytes) {
   // Past the header of a body that is not chunked, with nothing held back, the
   // bytes go to the file as they are: copying megabytes into the buffer only
   // to drop them again costs more than the write.
-  if (!state.CommandComplete && !state.ReplyHeader.empty() && scanned == 0 &&
-      !IsChunkedReply(state.ReplyHeader)) {
+  if (!state.CommandComplete && !state.ReplyHeader.empty() && scanned == 0 && !state.Body.Chunked) {
     ClearReceived(state);
     TakeDelimitedBody(state, bytes.data(), bytes.size());
     EndIfCanceled(state);

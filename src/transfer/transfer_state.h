@@ -20,6 +20,9 @@ struct ReplyBody {
   int64_t ChunkRemaining = 0;  // bytes of the current chunk still due; 0: a size line is due
   int ChunkTailDue = 0;        // of the CR LF behind a chunk's data, the characters still to drop
   bool DiscardBody = false;    // read the body, write nothing (redirects)
+  // Read from the header once it is in, not again for every piece that comes.
+  bool Chunked = false;        // Transfer-Encoding: chunked
+  bool WithLength = false;     // a Content-Length ends the body
   FileHandle FileNumber = kNoFile;  // the open cache file
   int64_t WriteOffset = 0;     // where the next body byte goes in the cache file
 };

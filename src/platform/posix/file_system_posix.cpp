@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/posix/host_files_posix.h"
 #include "platform/posix/posix_world.h"
@@ -20,6 +21,7 @@
 namespace {
 
 struct OpenFile {
+  FileHandle handle;  // kNoFile: a free slot
   int fd;
   std::string hostPath;
   bool exclusive;
@@ -29,18 +31,36 @@ struct OpenFile {
 // The archive walk writes files from several threads; one lock keeps the
 // tables and the sharing checks whole.
 std::recursive_mutex tablesLock;
-std::map<FileHandle, OpenFile> openFiles;
+// Slots, reused as files close, with their paths' room: a warm open then
+// allocates nothing (allocations are what the sanitizers make dear, and the
+// fuzz targets open files on every input). Handles still rise, so a stale
+// handle never names a file opened later.
+std::vector<OpenFile> openFiles;
 FileHandle nextHandle = 1;
+
+OpenFile* FindOpen(FileHandle file) {
+  if (file == kNoFile) return nullptr;
+  for (OpenFile& open : openFiles)
+    if (open.handle == file) return &open;
+  return nullptr;
+}
+
+OpenFile& FreeSlot() {
+  for (OpenFile& open : openFiles)
+    if (open.handle == kNoFile) return open;
+  openFiles.push_back(OpenFile{kNoFile, -1, std::string(), false, false});
+  return openFiles.back();
+}
 // Hidden and system bits have no posix form; the world keeps them here.
 std::map<std::string, uint32_t> extraAttributes;
 
 int OpenCount(const std::string& hostPath, bool* anyExclusive) {
   int count = 0;
   *anyExclusive = false;
-  for (const auto& entry : openFiles) {
-    if (entry.second.hostPath == hostPath) {
+  for (const OpenFile& open : openFiles) {
+    if (open.handle != kNoFile && open.hostPath == hostPath) {
       ++count;
-      if (entry.second.exclusive) *anyExclusive = true;
+      if (open.exclusive) *anyExclusive = true;
     }
   }
   return count;
@@ -62,7 +82,8 @@ std::string ParentOf(const std::string& hostPath) {
 
 void ResetOpenFiles() {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  for (auto& entry : openFiles) HostClose(entry.second.fd);
+  for (const OpenFile& open : openFiles)
+    if (open.handle != kNoFile) HostClose(open.fd);
   openFiles.clear();
   extraAttributes.clear();
 }
@@ -205,9 +226,13 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   if (mode == kCreateNew) flags |= O_CREAT | O_EXCL;
   int fd = HostOpen(host, flags | O_CLOEXEC, 0666);
   if (fd < 0) return kNoFile;
-  FileHandle handle = nextHandle++;
-  openFiles[handle] = OpenFile{fd, host, share == kShareNone, mode == kCreateNew};
-  return handle;
+  OpenFile& open = FreeSlot();
+  open.handle = nextHandle++;
+  open.fd = fd;
+  open.hostPath = host;
+  open.exclusive = share == kShareNone;
+  open.mayRename = mode == kCreateNew;
+  return open.handle;
 }
 
 int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count) {
@@ -240,23 +265,23 @@ bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t co
 
 int64_t FileLengthOf(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  auto found = openFiles.find(file);
+  OpenFile* open = FindOpen(file);
   struct stat info;
-  if (found == openFiles.end() || HostFstat(found->second.fd, &info) != 0) return -1;
+  if (!open || HostFstat(open->fd, &info) != 0) return -1;
   return info.st_size;
 }
 
 bool MoveOpenFile(FileHandle file, const std::string& to) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  auto found = openFiles.find(file);
+  OpenFile* open = FindOpen(file);
   std::string target = HostPathOf(to);
-  if (found == openFiles.end() || !found->second.mayRename || target.empty()) return false;
-  const std::string source = found->second.hostPath;
+  if (!open || !open->mayRename || target.empty()) return false;
+  const std::string source = open->hostPath;
   struct stat old;
   if (HostLstat(target, &old) == 0) return false;
   if (WorldWritesDenied(ParentOf(source)) || WorldWritesDenied(ParentOf(target))) return false;
   if (HostRename(source, target) != 0) return false;
-  found->second.hostPath = target;
+  open->hostPath = target;
   auto extra = extraAttributes.find(source);
   if (extra != extraAttributes.end()) {
     extraAttributes[target] = extra->second;
@@ -267,21 +292,24 @@ bool MoveOpenFile(FileHandle file, const std::string& to) {
 
 size_t OpenWorldFileCount() {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  return openFiles.size();
+  size_t count = 0;
+  for (const OpenFile& open : openFiles)
+    if (open.handle != kNoFile) ++count;
+  return count;
 }
 
 int HostDescriptorOf(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  auto found = openFiles.find(file);
-  return found == openFiles.end() ? -1 : found->second.fd;
+  OpenFile* open = FindOpen(file);
+  return open ? open->fd : -1;
 }
 
 void CloseFileHandle(FileHandle file) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  auto found = openFiles.find(file);
-  if (found == openFiles.end()) return;
-  HostClose(found->second.fd);
-  openFiles.erase(found);
+  OpenFile* open = FindOpen(file);
+  if (!open) return;
+  HostClose(open->fd);
+  open->handle = kNoFile;
 }
 
 bool ReadFileStamp(const std::string& path, int64_t* size, int64_t* stamp) {

@@ -47,12 +47,15 @@ struct Node {
   bool folder = false;
   mode_t mode = 0;
   uint64_t size = 0;
-  std::map<uint64_t, std::unique_ptr<char[]>> pages;  // by page number; missing pages read as zeros
+  // By page number; missing pages read as zeros, and so does a page past the
+  // bytes it holds: a small file holds its few bytes, not a whole page.
+  std::map<uint64_t, std::string> pages;
   struct timespec written = {0, 0};
   std::map<std::string, std::shared_ptr<Node>, NameLess> children;
 };
 
 struct OpenNode {
+  int fd = -1;  // -1: a free slot
   std::shared_ptr<Node> node;
   int access = O_RDONLY;
 };
@@ -65,7 +68,9 @@ bool inMemory = false;
 // The zip walk's writers call in from several threads.
 std::mutex memoryLock;
 std::shared_ptr<Node> root;
-std::map<int, OpenNode> descriptors;
+// Slots reused as descriptors close, so that a warm open allocates nothing;
+// the numbers still rise, so a stale descriptor never names a later file.
+std::vector<OpenNode> descriptors;
 int nextDescriptor = kFirstMemoryDescriptor;
 std::vector<std::string> changes;
 std::vector<std::string> ignoredFolder;  // the names of the folder whose changes are not recorded
@@ -369,18 +374,31 @@ int MemoryOpen(const std::string& path, int flags, mode_t mode) {
   if (access != O_RDONLY) Record(walk);
   int fd = nextDescriptor++;
   if (nextDescriptor == INT_MAX) nextDescriptor = kFirstMemoryDescriptor;
-  descriptors[fd] = OpenNode{node, access};
+  OpenNode* slot = nullptr;
+  for (OpenNode& open : descriptors) {
+    if (open.fd < 0) {
+      slot = &open;
+      break;
+    }
+  }
+  if (!slot) slot = &descriptors.emplace_back();
+  *slot = OpenNode{fd, node, access};
   return fd;
 }
 
 OpenNode* Descriptor(int fd) {
-  auto found = descriptors.find(fd);
-  return found == descriptors.end() ? nullptr : &found->second;
+  if (fd < 0) return nullptr;
+  for (OpenNode& open : descriptors)
+    if (open.fd == fd) return &open;
+  return nullptr;
 }
 
 int MemoryClose(int fd) {
   std::lock_guard<std::mutex> hold(memoryLock);
-  return descriptors.erase(fd) ? 0 : Fail(EBADF);
+  OpenNode* open = Descriptor(fd);
+  if (!open) return Fail(EBADF);
+  *open = OpenNode();
+  return 0;
 }
 
 ssize_t MemoryPread(int fd, void* buffer, size_t count, off_t offset) {
@@ -397,10 +415,11 @@ ssize_t MemoryPread(int fd, void* buffer, size_t count, off_t offset) {
     uint64_t page = (at + done) / kPageBytes, within = (at + done) % kPageBytes;
     uint64_t piece = std::min(n - done, kPageBytes - within);
     auto found = node.pages.find(page);
-    if (found == node.pages.end())
-      std::memset(out + done, 0, piece);
-    else
-      std::memcpy(out + done, found->second.get() + within, piece);
+    size_t held = found == node.pages.end() || found->second.size() <= within
+                      ? 0
+                      : std::min<size_t>(piece, found->second.size() - within);
+    if (held) std::memcpy(out + done, found->second.data() + within, held);
+    std::memset(out + done + held, 0, piece - held);
     done += piece;
   }
   return static_cast<ssize_t>(n);
@@ -423,12 +442,10 @@ ssize_t MemoryPwrite(int fd, const void* buffer, size_t count, off_t offset) {
   for (uint64_t done = 0; done < count;) {
     uint64_t page = (at + done) / kPageBytes, within = (at + done) % kPageBytes;
     uint64_t piece = std::min<uint64_t>(count - done, kPageBytes - within);
-    std::unique_ptr<char[]>& bytes = node.pages[page];
-    if (!bytes) {
-      bytes.reset(new char[kPageBytes]());
-      storedBytes += kPageBytes;
-    }
-    std::memcpy(bytes.get() + within, in + done, piece);
+    auto [bytes, added] = node.pages.try_emplace(page);
+    if (added) storedBytes += kPageBytes;
+    if (bytes->second.size() < within + piece) bytes->second.resize(within + piece);  // the gap reads as zeros
+    std::memcpy(bytes->second.data() + within, in + done, piece);
     done += piece;
   }
   node.size = std::max(node.size, at + count);
