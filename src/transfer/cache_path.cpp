@@ -1,6 +1,8 @@
 // cache_path.cpp: maps URL paths into the download cache and creates its folders.
 #include "transfer/cache_path.h"
 
+#include <algorithm>
+
 #include "installer/file_helpers.h"
 #include "platform/file_system.h"
 
@@ -79,36 +81,44 @@ void SetInstallFolderSource(std::string (*source)()) { installFolderSource = sou
 
 std::string CurrentInstallFolder() { return installFolderSource ? installFolderSource() : std::string(); }
 
-std::string CacheRoot() {
+namespace {
+
+// The cache root with room for `more` characters after it: every cache path
+// starts here, and building it in one allocation matters to callers that map
+// a path for every reply.
+std::string CacheRootWithRoom(size_t more) {
   std::string folder = CurrentInstallFolder();
-  folder.reserve(folder.size() + 10);  // one allocation: every cache path starts here
+  folder.reserve(folder.size() + 10 + more);
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   folder += "download\\";
   return folder;
 }
 
+}  // namespace
+
+std::string CacheRoot() { return CacheRootWithRoom(0); }
+
 std::string UrlToCachePath(const std::string& text) {
-  std::string root = CacheRoot();
   std::string::size_type lastTurned;
   std::string mapped = MapSeparators(text, &lastTurned);
-  mapped = mapped.substr(0, mapped.find('?'));
+  mapped.resize(std::min(mapped.find('?'), mapped.size()));
   if (BeginsWithSlash(text) && LeavesCacheRoot(mapped)) return "";
   if (IsDriveForm(mapped)) return mapped;
-  return root + mapped;
+  return CacheRootWithRoom(mapped.size()).append(mapped);
 }
 
 std::string EnsureCacheFolder(const std::string& urlPath) {
-  std::string root = CacheRoot();
   std::string::size_type lastTurned;
   std::string mapped = MapSeparators(urlPath, &lastTurned);
-  std::string folderPart = lastTurned == std::string::npos ? "" : mapped.substr(0, lastTurned + 1);
   if (BeginsWithSlash(urlPath) && LeavesCacheRoot(mapped)) return "";
+  const std::string& folderPart = mapped.erase(lastTurned == std::string::npos ? 0 : lastTurned + 1);
   // The folder is always made under the cache root, so a climbing folder part
   // is refused whatever the text began with.
   if (HasClimbingComponent(folderPart) || folderPart.find('\0') != std::string::npos) return "";
 
-  std::string folder = root + folderPart;
+  std::string folder = CacheRootWithRoom(folderPart.size()).append(folderPart);
   if (!FolderExists(folder)) {
+    std::string root = CacheRoot();
     MakeOneFolder(root.substr(0, root.size() - 1));
     for (std::string::size_type i = 0; i < folderPart.size(); ++i)
       if (folderPart[i] == '\\') MakeOneFolder(root + folderPart.substr(0, i));
