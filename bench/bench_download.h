@@ -2,9 +2,9 @@
 #pragma once
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "transfer/url_text.h"
 

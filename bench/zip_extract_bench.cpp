@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/program_archive.h"
 
 #ifdef _WIN32

@@ -9,7 +9,7 @@ if(WIN32)
   set(DAROVAD_RESOURCES ${CMAKE_SOURCE_DIR}/resources/darovad.rc ${DAROVAD_BRANDING})
   # windres does not report the files an .rc pulls in; name them so edits rebuild it.
   set_source_files_properties(${DAROVAD_RESOURCES} PROPERTIES OBJECT_DEPENDS
-      "${DAROVAD_PICTURES};${CMAKE_SOURCE_DIR}/resources/darovad.manifest;${CMAKE_SOURCE_DIR}/src/app/resource_ids.h")
+      "${DAROVAD_PICTURES};${CMAKE_SOURCE_DIR}/resources/darovad.manifest;${CMAKE_SOURCE_DIR}/src/forms/resource_ids.h")
 
   add_executable(DARovad WIN32 src/app/program_entry.cpp ${DAROVAD_RESOURCES})
   target_include_directories(DARovad PRIVATE src resources)

@@ -12,12 +12,12 @@
 #include <vector>
 #include <string>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 #include "platform/posix/posix_world.h"
 #include "transfer/cache_path.h"
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 #include "transfer/http_date.h"
 #include "transfer/receive_buffer.h"
 #include "transfer/reply_reception.h"

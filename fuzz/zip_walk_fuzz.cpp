@@ -19,8 +19,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"
 #include "platform/file_system.h"
@@ -29,7 +29,7 @@
 #include "platform/posix/posix_world.h"
 #include "platform/setup_toolkit.h"
 #include "transfer/cache_path.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include "app/start_up.h"
 
 #include "app/folder_writable.h"
-#include "app/resource_ids.h"
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "app/user_agent_line.h"
-#include "app/version_text.h"
-#include "installer/file_helpers.h"
+#include "forms/resource_ids.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "settings/user_agent_line.h"
+#include "settings/version_text.h"
+#include "files/file_helpers.h"
 #include "platform/own_module.h"
 
 void FillSetupSettings() {

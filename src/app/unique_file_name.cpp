@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 
 std::string UniqueFileName(const std::string& stem, const std::string& extension) {
   // Every taken name is an existing file, and there are finitely many, so the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include "installer/file_version.h"
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 // Fields that do not exist keep false, 0, a zero date-time and version 0.0.0.0.
 struct InstallSpec {

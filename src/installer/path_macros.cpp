@@ -1,8 +1,8 @@
 // path_macros.cpp: expanding the catalogue's "$(name)" folder macros and placing relative texts.
 #include "installer/path_macros.h"
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
 

@@ -1,8 +1,8 @@
 // program_archive.cpp: a program's archive walked into its folder, and the shortcut to its executable.
 #include "installer/program_archive.h"
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/zip_entry_walk.h"
 #include "platform/setup_toolkit.h"
 

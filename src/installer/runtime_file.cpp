@@ -1,10 +1,10 @@
 // runtime_file.cpp: the decision whether a runtime component is needed.
 #include "installer/runtime_file.h"
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/file_version.h"
 #include "installer/install_spec.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 bool NeedsRuntimeFile(const std::string& fileName, const std::string& installSpec) {
   if (fileName.empty()) return true;

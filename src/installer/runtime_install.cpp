@@ -1,7 +1,7 @@
 // runtime_install.cpp: a runtime archive written whole or by its first entry, with the checks before a replacement.
 #include "installer/runtime_install.h"
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/file_version.h"
 #include "installer/install_spec.h"
 #include "installer/program_archive.h"
@@ -9,7 +9,7 @@
 #include "installer/zip_entry_walk.h"
 #include "installer/zip_extract_entry.h"
 #include "platform/setup_toolkit.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

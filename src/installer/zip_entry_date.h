@@ -1,6 +1,6 @@
 // zip_entry_date.h: the local date-time an archive entry's stored date stands for.
 #pragma once
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 #include "unzip.h"
 
 // The calendar date and time of day of the record, taken as local time as zip

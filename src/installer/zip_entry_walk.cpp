@@ -3,13 +3,13 @@
 
 #include <set>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/zip_archive_io.h"
 #include "installer/zip_entry_date.h"
 #include "installer/zip_entry_name.h"
 #include "installer/zip_entry_writers.h"
 #include "installer/zip_extract_entry.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

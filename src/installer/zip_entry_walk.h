@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 #include "unzip.h"
 
 class ZipEntryWriters;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"

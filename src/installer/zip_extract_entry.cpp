@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/zip_remove_old_file.h"
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"

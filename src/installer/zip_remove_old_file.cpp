@@ -1,7 +1,7 @@
 // zip_remove_old_file.cpp: deleting an old file, asking the user while it is in use.
 #include "installer/zip_remove_old_file.h"
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 

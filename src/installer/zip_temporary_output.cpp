@@ -1,11 +1,11 @@
 // zip_temporary_output.cpp: the temporary file beside an entry's output, its date, and its move into place by name.
 #include "installer/zip_temporary_output.h"
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/zip_entry_date.h"
 #include "installer/zip_remove_old_file.h"
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 // Creating it only where nothing stands finds the name and opens it in one
 // step; a name is looked at only when that fails, to tell a taken name (try

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/control.h"
+class Control;  // of the form model; the seam only passes it on
 
 struct PixelRect {
   int left, top, width, height;

@@ -6,9 +6,11 @@
 #pragma once
 #include <string>
 
-#include "ui/control.h"
-
+// The form model's types, declared only: the seam sits below the model and
+// its hosts (the bodies) are what know it whole.
+class Control;
 class Form;
+enum ControlProperty : int;
 
 // Creates (first call) and shows the form's windows.
 void HostShowForm(Form& form);

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 
 namespace {

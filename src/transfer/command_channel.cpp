@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/host_parts.h"
+#include "transfer/host_parts.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 
@@ -14,11 +14,11 @@ const int32_t kLastLocalPort = 32767;
 
 void StartTicking(TransferState& t) {
   // Enabling a running timer keeps its rhythm, so retries share one count.
-  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetEnabled(true);
+  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetRunning(true);
 }
 
 void StopTicking(TransferState& t) {
-  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetEnabled(false);
+  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetRunning(false);
   t.TimeOutTicks = 0;
 }
 

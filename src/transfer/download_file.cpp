@@ -3,21 +3,20 @@
 
 #include <cstdint>
 
-#include "app/host_parts.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "transfer/host_parts.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/own_module.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "transfer/reply_headers.h"
 #include "transfer/reply_reception.h"
 #include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
-#include "ui/progress_bar.h"
 
 namespace {
 
@@ -194,10 +193,10 @@ DownloadStep Perform(DownloadRun& run, DownloadStep step) {
 
 }  // namespace
 
-bool IsChecked(const Control* box) { return box != nullptr && box->value != 0; }
+bool IsChecked(const WindowPart* box) { return box != nullptr && box->Checked(); }
 
-void SetChecked(Control* box, bool on) {
-  if (box != nullptr) box->SetValue(on ? 1 : 0);
+void SetChecked(WindowPart* box, bool on) {
+  if (box != nullptr) box->SetChecked(on);
 }
 
 bool IsCanceled(const TransferState& t) { return t.SetupCanceled != nullptr && *t.SetupCanceled; }

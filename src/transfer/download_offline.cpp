@@ -1,6 +1,6 @@
 // download_offline.cpp: DownloadFile's offline step: a copy from the cache or from beside the program.
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/message_box.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"

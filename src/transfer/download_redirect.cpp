@@ -1,5 +1,5 @@
 // download_redirect.cpp: following a 3xx reply, on the same connection or a new one.
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 #include "transfer/download_steps.h"
 #include "transfer/reply_headers.h"

@@ -1,7 +1,7 @@
 // download_request.cpp: the GET request DownloadFile sends, and where its connection goes.
 #include <cstdint>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "platform/file_system.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
@@ -34,9 +34,9 @@ std::string BuildRequest(const TransferState& t, bool secure) {
 
 std::string NamedProxy(const TransferState& t) {
   if (!IsChecked(t.UseProxy) || t.ProxyHost == nullptr) return "";
-  std::string host = TrimSpaces(t.ProxyHost->caption);
+  std::string host = TrimSpaces(t.ProxyHost->Text());
   if (host.empty()) return "";
-  std::string port = t.ProxyPort != nullptr ? TrimSpaces(t.ProxyPort->caption) : "";
+  std::string port = t.ProxyPort != nullptr ? TrimSpaces(t.ProxyPort->Text()) : "";
   return port.empty() ? host : host + ":" + port;
 }
 

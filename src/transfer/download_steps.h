@@ -58,8 +58,8 @@ std::string NamedProxy(const TransferState& t);
 std::string ConnectionTarget(const TransferState& t, bool secure);
 
 // Shared helpers (download_file.cpp).
-bool IsChecked(const Control* box);
-void SetChecked(Control* box, bool on);
+bool IsChecked(const WindowPart* box);
+void SetChecked(WindowPart* box, bool on);
 bool IsCanceled(const TransferState& t);
 // The download-folder copy beside the program; "" when TargetFile would leave the cache.
 std::string ProgramFolderCopy(const DownloadRun& run);

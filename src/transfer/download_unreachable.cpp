@@ -1,6 +1,6 @@
 // download_unreachable.cpp: when the server cannot be reached: the user's choice, and skipping a file.
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/message_box.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"

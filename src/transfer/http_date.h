@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 // RFC 1123, RFC 850 and asctime forms; 0 when the text cannot be read.
 DateTime ParseHttpDate(const std::string& text);

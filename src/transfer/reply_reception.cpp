@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "transfer/cache_path.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "transfer/receive_buffer.h"
 #include "transfer/reply_headers.h"
-#include "ui/progress_bar.h"
 
 namespace {
 

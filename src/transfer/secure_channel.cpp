@@ -1,8 +1,8 @@
 // secure_channel.cpp: the CONNECT tunnel through a proxy and the TLS start on the open connection.
 #include "transfer/secure_channel.h"
 
-#include "app/host_parts.h"
-#include "app/setup_settings.h"
+#include "transfer/host_parts.h"
+#include "settings/setup_settings.h"
 #include "platform/event_loop.h"
 #include "platform/socket_control.h"
 #include "transfer/command_channel.h"
@@ -16,7 +16,7 @@ const size_t kMostAnswer = 64 * 1024;
 bool Canceled(const TransferState& t) { return t.SetupCanceled != nullptr && *t.SetupCanceled; }
 
 void Tick(TransferState& t, bool on) {
-  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetEnabled(on);
+  if (t.SetTimeOut != nullptr) t.SetTimeOut->SetRunning(on);
   t.TimeOutTicks = 0;
 }
 

@@ -11,9 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/socket_control.h"
-#include "ui/control.h"
-
-class ProgressBar;
+#include "transfer/window_parts.h"
 
 // The body being received.
 struct ReplyBody {
@@ -51,14 +49,14 @@ struct TransferState {
   ReplyBody Body;
 
   // The window's parts the engine reads and changes, bound by the window.
-  Control* SetTimeOut = nullptr;  // the 1000 ms timer of waits
-  ProgressBar* FileBar = nullptr;
+  WindowPart* SetTimeOut = nullptr;  // the 1000 ms timer of waits
+  ProgressMeter* FileBar = nullptr;
   bool* SetupCanceled = nullptr;
-  Control* OfflineInstall = nullptr;
-  Control* DownloadOnly = nullptr;
-  Control* UseProxy = nullptr;
-  Control* ProxyHost = nullptr;
-  Control* ProxyPort = nullptr;
+  WindowPart* OfflineInstall = nullptr;
+  WindowPart* DownloadOnly = nullptr;
+  WindowPart* UseProxy = nullptr;
+  WindowPart* ProxyHost = nullptr;
+  WindowPart* ProxyPort = nullptr;
   // Switches the window to the canceled state (Abort in a download dialog).
   std::function<void()> ShowCanceledPage;
 };

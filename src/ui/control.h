@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "transfer/window_parts.h"
+
 class Form;
 
 enum ControlKind {
@@ -44,7 +46,7 @@ struct FontSpec {
 };
 
 // Which property changed, for the host.
-enum ControlProperty {
+enum ControlProperty : int {
   kPropPlacement,
   kPropCaption,
   kPropVisible,
@@ -64,7 +66,7 @@ typedef std::function<void()> EventHandler;
 // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in twips.
 typedef std::function<void(int button, int shift, int x, int y)> MouseHandler;
 
-class Control {
+class Control final : public WindowPart {
  public:
   Control(Form* form, Control* parent, ControlKind kind, const std::string& name);
   Control(const Control&) = delete;
@@ -147,6 +149,13 @@ class Control {
   // A drive or folder list raises Change when its path becomes different; the
   // caller checks beforehand that the folder exists.
   void SetPath(const std::string& newPath);
+
+  // What the transfer engine sees of a control: a check box's state, a text
+  // box's text, a timer's running.
+  bool Checked() const override { return value != 0; }
+  void SetChecked(bool on) override { SetValue(on ? 1 : 0); }
+  std::string Text() const override { return caption; }
+  void SetRunning(bool on) override { SetEnabled(on); }
 
   // Effective visibility: this control and every container up to the form.
   bool IsShown() const;

@@ -8,9 +8,10 @@
 #pragma once
 #include <cstdint>
 
+#include "transfer/window_parts.h"
 #include "ui/control.h"
 
-class ProgressBar {
+class ProgressBar : public ProgressMeter {
  public:
   // The picture box drawn into; null until set. Setting it does not draw.
   Control* Display() const { return display_; }
@@ -28,9 +29,9 @@ class ProgressBar {
   void Paint();
 
   // The percentage, 0..100, kept to four decimal places.
-  double Value() const;
+  double Value() const override;
   // Rounds to four decimal places, clamps to 0..100 (NaN counts as 0), then Paints.
-  void SetValue(double percent);
+  void SetValue(double percent) override;
 
   bool ShowValue() const { return showValue_; }
   void SetShowValue(bool on) { showValue_ = on; }

@@ -1,10 +1,10 @@
 // catalogue_step.cpp: the catalogue step of Next on the welcome page, the program list's filling and its description panel.
 #include "wizard/catalogue_step.h"
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "catalogue/ini_value.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/own_module.h"
 #include "text/leading_number.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/system_folders.h"

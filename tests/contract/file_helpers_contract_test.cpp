@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/file_system.h"
 #include "registry/registry_ops.h"

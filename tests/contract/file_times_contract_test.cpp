@@ -1,11 +1,11 @@
 // file_times_contract_test.cpp: last-write times set and read back in UTC and local time, on both platforms.
 #include <gtest/gtest.h>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <chrono>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/program_archive.h"
 #include "platform/file_system.h"
 #include "platform/setup_toolkit.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #ifndef _WIN32
 #include "platform/posix/posix_toolkit.h"
 #endif

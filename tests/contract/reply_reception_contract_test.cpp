@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "support/reply_files.h"
 #include "support/test_world.h"
 #include "transfer/cache_path.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "transfer/reply_reception.h"
 #include "ui/progress_bar.h"

@@ -1,14 +1,14 @@
 // runtime_file_contract_test.cpp: whether a runtime file must be fetched, against real files and versions on both platforms.
 #include <gtest/gtest.h>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "installer/install_spec.h"
 #include "installer/runtime_file.h"
 #include "platform/file_system.h"
 #include "registry/registry_ops.h"
 #include "support/pe_image_fixture.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // runtime_install_contract_test.cpp: runtime archives installed by their install specification, on both platforms.
 #include <gtest/gtest.h>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/runtime_install.h"
 #include "platform/file_system.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #ifndef _WIN32
 #include "platform/posix/posix_toolkit.h"
 #endif

@@ -1,7 +1,7 @@
 // set_value_contract_test.cpp: the registry value a runtime entry's SetValue text writes, on both platforms.
 #include <gtest/gtest.h>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "installer/set_value.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/zip_entry_walk.h"
 #include "platform/file_system.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 // Copies the archive name from the fixture folder into folder and gives its
 // path there. Read with the standard library: natively the fixture folder is a

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "forms/resource_ids.h"
 #include "e2e/robot.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "support/meanwhile.h"

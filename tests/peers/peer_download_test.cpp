@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "support/meanwhile.h"
 #include "support/peer_download_fixture.h"
 #include "support/served_files.h"
 #include "support/test_files.h"
 #include "support/test_servers.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 
 using std::string;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "support/peer_download_fixture.h"
 #include "platform/file_system.h"
-#include "transfer/date_time.h"
-#include "transfer/file_modified_time.h"
+#include "files/date_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 
 using std::string;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "support/test_world.h"
 
 // Sets SetupSettings for the run (the caller keeps the old ones and puts them

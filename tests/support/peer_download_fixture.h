@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "support/download_wizard.h"
 #include "support/served_files.h"
 #include "support/test_files.h"

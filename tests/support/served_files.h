@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "transfer/date_time.h"
-#include "transfer/file_modified_time.h"
+#include "files/date_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 
 // The time tools/test-servers gives every served file.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 
 // The file's contents, or missing when it cannot be read.

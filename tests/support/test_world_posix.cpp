@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/posix/posix_world.h"
 
 namespace {

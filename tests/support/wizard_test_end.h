@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "platform/own_module.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"

@@ -8,7 +8,7 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_world.h"
-#include "ui/about_form.h"
+#include "forms/about_form.h"
 #include "ui/link_label.h"
 
 using std::string;

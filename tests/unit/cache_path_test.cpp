@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "support/test_world.h"
 
 namespace {

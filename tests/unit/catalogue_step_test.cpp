@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/resource_ids.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_world.h"
 #include "platform/shell_open.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"
-#include "ui/about_form.h"
+#include "forms/about_form.h"
 #include "ui/link_label.h"
 #include "ui/small_icon.h"
 

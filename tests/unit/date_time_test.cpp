@@ -1,5 +1,5 @@
 // date_time_test.cpp: calendar carries, the year range and the parts of date-time values.
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
@@ -18,7 +18,7 @@
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "support/meanwhile.h"
 #include "support/wizard_test_end.h"

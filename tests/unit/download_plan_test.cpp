@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "support/test_world.h"
 #include "wizard/download_plan.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/posix/posix_world.h"
 #include "platform/system_folders.h"

@@ -4,7 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/posix/posix_world.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -17,7 +17,7 @@
 #include "platform/system_folders.h"
 #include "support/test_world.h"
 #include "ui/folder_list_lines.h"
-#include "ui/path_input.h"
+#include "forms/path_input.h"
 
 using std::string;
 

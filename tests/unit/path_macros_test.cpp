@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "installer/path_macros.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"

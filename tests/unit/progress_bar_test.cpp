@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
+#include "forms/resource_ids.h"
 #include "platform/canvas.h"
 #include "platform/posix/posix_canvas.h"
 #include "platform/posix/posix_host.h"

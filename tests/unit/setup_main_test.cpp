@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/resource_ids.h"
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/resource_ids.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/posix/posix_host.h"

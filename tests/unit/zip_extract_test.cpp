@@ -1,9 +1,9 @@
 // zip_extract_test.cpp: damaged entries, old files that cannot be deleted, refused writes, and the name and date rules.
 #include <gtest/gtest.h>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/zip_entry_date.h"
 #include "installer/zip_entry_name.h"
 #include "installer/zip_entry_walk.h"
@@ -13,7 +13,7 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

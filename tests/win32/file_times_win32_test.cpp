@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

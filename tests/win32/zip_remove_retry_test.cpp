@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/program_archive.h"
 #include "platform/file_system.h"
 #include "support/test_world.h"
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // setup_main_install.cpp: the install run that the Finish button starts: its course, its progress and its end.
 #include <algorithm>
 
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
 
 namespace {

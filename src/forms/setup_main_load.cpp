@@ -1,7 +1,7 @@
 // setup_main_load.cpp: SetupMain's load handler, which readies the window, and its unload handler.
-#include "app/resource_ids.h"
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/resource_ids.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "installer/path_macros.h"
 #include "platform/form_host.h"
 #include "platform/event_loop.h"

@@ -2,9 +2,9 @@
 //
 // Places are in twips. The labels are sized to their text in the real window;
 // the design sizes here are what native builds keep.
-#include "ui/about_form.h"
+#include "forms/about_form.h"
 
-#include "app/version_text.h"
+#include "settings/version_text.h"
 #include "platform/own_module.h"
 #include "ui/link_label.h"
 

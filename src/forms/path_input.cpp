@@ -1,10 +1,10 @@
 // path_input.cpp: the folder dialog's layout and its event handlers: Ok, Cancel, close, size, folder and drive lists.
-#include "ui/path_input.h"
+#include "forms/path_input.h"
 
 #include <cctype>
 
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/drive_folders.h"
 #include "platform/system_folders.h"
 

@@ -1,7 +1,7 @@
 // setup_main_install_prepare.cpp: the install run's preparation: the remembered folder, the setup's copy and catalogue in it, the Setup wizard shortcut, the catalogue at hand.
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
-#include "installer/file_helpers.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/own_module.h"
 #include "platform/setup_toolkit.h"

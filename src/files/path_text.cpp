@@ -1,5 +1,5 @@
 // path_text.cpp: splitting and normalising path texts, without touching the file system.
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 
 std::string DirectoryPart(const std::string& path) {
   size_t last = path.rfind('\\');

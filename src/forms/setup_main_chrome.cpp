@@ -2,9 +2,9 @@
 //
 // The links' design is set here with their behaviour: places on the welcome
 // page in twips, blue underlined Tahoma, each label sized to its text.
-#include "app/setup_main.h"
+#include "forms/setup_main.h"
 #include "platform/shell_open.h"
-#include "ui/about_form.h"
+#include "forms/about_form.h"
 #include "ui/link_label.h"
 
 namespace {

@@ -4,10 +4,9 @@
 // places count from the page's top-left corner (a page is 5040 x 4695). Text
 // in Tahoma 8.25 takes about 13 px a line (195 twips); titles in Verdana 12.75
 // bold about 21 px a line and get room for two lines.
-#include "app/setup_main.h"
+#include "forms/setup_main.h"
 
-#include "app/resource_ids.h"
-#include "wizard/catalogue_step.h"
+#include "forms/resource_ids.h"
 
 namespace {
 
@@ -203,17 +202,4 @@ void SetupMain::LayOutButtons() {
   SetTimeOut = &Add(kTimer, "SetTimeOut", nullptr, 0, 0, 0, 0);
   SetTimeOut->interval = 1000;
   SetTimeOut->enabled = false;
-}
-
-void SetupMain::BindEvents() {
-  cmdNext->Click = [this] { cmdNextClick(); };
-  cmdBack->Click = [this] { cmdBackClick(); };
-  cmdCancel->Click = [this] { cmdCancelClick(); };
-  DelayEnd->Timer = [this] { DelayEndTimer(); };
-  OfflineInstall->Click = [this] { OfflineInstallClick(); };
-  DownloadOnly->Click = [this] { DownloadOnlyClick(); };
-  UseProxy->Click = [this] { UseProxyClick(); };
-  cmdBrowse->Click = [this] { cmdBrowseClick(); };
-  BindProgramListEvents(*this);
-  BindChrome();
 }

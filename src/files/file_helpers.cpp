@@ -1,5 +1,5 @@
 // file_helpers.cpp: existence tests, folder trees and long path names on the platform's file system.
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 
 #include "platform/file_system.h"
 #include "platform/system_folders.h"

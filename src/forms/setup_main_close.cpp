@@ -1,5 +1,5 @@
 // setup_main_close.cpp: the close check that turns every attempt to close into a confirmed cancel.
-#include "app/setup_main.h"
+#include "forms/setup_main.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // date_time.cpp: calendar arithmetic for date-time values, in 64 bits throughout.
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 #include <cmath>
 

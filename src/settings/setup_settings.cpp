@@ -1,4 +1,4 @@
 // setup_settings.cpp: the one instance of the process-wide settings.
-#include "app/setup_settings.h"
+#include "settings/setup_settings.h"
 
 SetupSettingsRecord SetupSettings;

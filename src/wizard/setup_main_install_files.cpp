@@ -1,8 +1,8 @@
 // setup_main_install_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "catalogue/ini_value.h"
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"

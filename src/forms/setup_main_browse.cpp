@@ -1,6 +1,6 @@
 // setup_main_browse.cpp: the Browse button of the selection page, choosing the install folder.
-#include "app/setup_main.h"
-#include "ui/path_input.h"
+#include "forms/setup_main.h"
+#include "forms/path_input.h"
 
 void SetupMain::cmdBrowseClick() {
   const std::string chosen = PathInput::PathInputBox("", InstallPath->caption);

@@ -1,7 +1,7 @@
 // file_modified_time.cpp: reads and sets last-write times of files as date-time values.
-#include "transfer/file_modified_time.h"
+#include "files/file_modified_time.h"
 
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/file_times.h"
 
 DateTime GetFileModifiedTime(const std::string& path) {

@@ -1,5 +1,5 @@
 // host_parts.cpp: host name and port of a host text.
-#include "app/host_parts.h"
+#include "transfer/host_parts.h"
 
 std::string HostNamePart(const std::string& text) {
   size_t colon = text.find(':');

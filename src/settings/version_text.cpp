@@ -1,5 +1,5 @@
 // version_text.cpp: the version text built from the version resource's numbers.
-#include "app/version_text.h"
+#include "settings/version_text.h"
 
 namespace {
 

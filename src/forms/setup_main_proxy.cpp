@@ -1,6 +1,6 @@
 // setup_main_proxy.cpp: the proxy settings taken over from the system's Internet settings at load.
-#include "app/host_parts.h"
-#include "app/setup_main.h"
+#include "transfer/host_parts.h"
+#include "forms/setup_main.h"
 #include "registry/registry_ops.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // file_modified_time.h: last-write times of files as date-time values.
 #pragma once
 #include <string>
-#include "transfer/date_time.h"
+#include "files/date_time.h"
 
 // Last-write time in UTC; 0 when the file cannot be read.
 DateTime GetFileModifiedTime(const std::string& path);

@@ -1,5 +1,5 @@
 // setup_main_transfer.cpp: SetupMain's part of the transfer engine: its state, socket, timer and cache folder.
-#include "app/setup_main.h"
+#include "forms/setup_main.h"
 #include "transfer/cache_path.h"
 #include "transfer/command_channel.h"
 #include "transfer/download_file.h"

@@ -1,8 +1,8 @@
 // path_input_box.cpp: PathInputBox: a fresh folder dialog, the walk to the start folder, the question for a missing folder.
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 #include "platform/message_box.h"
 #include "platform/system_folders.h"
-#include "ui/path_input.h"
+#include "forms/path_input.h"
 
 const char* const kMissingFolderQuestion =
     "The specified folder does not exist.\r\nDo you want it to be created?";

@@ -1,5 +1,5 @@
 // well_known_folders.cpp: the Windows and system folders and the drives, in folder form.
-#include "installer/file_helpers.h"
+#include "files/file_helpers.h"
 
 #include "platform/system_folders.h"
 #include "text/text_helpers.h"

@@ -1,6 +1,6 @@
-// setup_main_navigation.cpp: SetupMain's page moves (Next, Back, the final-page timer) and option boxes.
-#include "app/setup_main.h"
-#include "app/setup_settings.h"
+// setup_main_navigation.cpp: SetupMain's page moves (Next, Back, the final-page timer), option boxes, and the binding of its events.
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
 #include "platform/message_box.h"
 #include "wizard/catalogue_step.h"
 
@@ -10,6 +10,20 @@ const char* const kNextCaption = "&Next >";
 const char* const kFinishCaption = "&Finish";
 
 }  // namespace
+
+// The window's events go to the wizard's handlers; the constructor binds them.
+void SetupMain::BindEvents() {
+  cmdNext->Click = [this] { cmdNextClick(); };
+  cmdBack->Click = [this] { cmdBackClick(); };
+  cmdCancel->Click = [this] { cmdCancelClick(); };
+  DelayEnd->Timer = [this] { DelayEndTimer(); };
+  OfflineInstall->Click = [this] { OfflineInstallClick(); };
+  DownloadOnly->Click = [this] { DownloadOnlyClick(); };
+  UseProxy->Click = [this] { UseProxyClick(); };
+  cmdBrowse->Click = [this] { cmdBrowseClick(); };
+  BindProgramListEvents(*this);
+  BindChrome();
+}
 
 void SetupMain::SwapPages(int shown, int hidden) {
   if (Control* page = Page(shown)) page->SetVisible(true);
