@@ -10,6 +10,10 @@
 // The window also owns the transfer engine's state and its socket: DownloadFile
 // fetches one file through them (transfer/download_file.h), and the window's
 // InstallPath is where the download cache lies while the window exists.
+//
+// The window as laid out, with its chrome, proxy and download members, is
+// defined here in forms/; the members that run the wizard's steps (the event
+// binding, navigation, the install run) are defined in wizard/, above it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -114,7 +118,7 @@ class SetupMain : public Form {
   void LayOutDownload(Control* page);
   void LayOutFinal(Control* page);
   void LayOutButtons();
-  void BindEvents();
+  void BindEvents();  // wizard/setup_main_navigation.cpp
   void BindTransfer();
   void BindChrome();  // the brand button, the links, the small icon (setup_main_chrome.cpp)
 
@@ -125,8 +129,8 @@ class SetupMain : public Form {
   void cmdBackClick();
   void cmdCancelClick();
   void cmdBrowseClick();  // setup_main_browse.cpp
-  void RunInstall();      // the install run that Finish starts (setup_main_install.cpp)
-  // The install run's stages (setup_main_install_*.cpp). Those giving a flag
+  void RunInstall();      // the install run that Finish starts (wizard/setup_main_install.cpp)
+  // The install run's stages (wizard/setup_main_install_*.cpp). Those giving a flag
   // give false when setup was canceled: the run ends there.
   void PrepareInstall();
   void MakeInstallFolderRunnable(const std::string& installFolder);
