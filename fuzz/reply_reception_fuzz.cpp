@@ -109,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(state.Body.WriteOffset >= 0 && state.Body.ChunkRemaining >= 0);
     Check(bar.Value() >= 0 && bar.Value() <= 100);
     Check(state.TimeOutTicks == 0);
-    // While a reply is taken, what it holds in memory stays within the header
-    // and size-line bound and the piece that just came.
-    Check(state.CommandComplete || ReceivedSize(state) <= 100 * 1024 + 3 + piece);
+    // What a reply holds in memory, while it is taken and after it ended,
+    // stays within the header and size-line bound and the piece that just came.
+    Check(ReceivedSize(state) <= 100 * 1024 + 3 + piece);
     if (state.CommandComplete && (options & 0x40)) {
       // The next request on the same connection, as after a same-server redirect.
       state.ReplyHeader.clear();

@@ -289,8 +289,14 @@ void TakeReplyData(TransferState& state, const std::string& bytes) {
     EndIfCanceled(state);
     return;
   }
+  if (state.CommandComplete) {
+    // Bytes after a whole reply only wait, to go with the buffer when the next
+    // request is sent; a peer that keeps sending them would grow the process
+    // without end, so past the bound they are not kept.
+    if (ReceivedSize(state) + bytes.size() <= kMostHeaderBytes) AppendReceived(state, bytes);
+    return;
+  }
   AppendReceived(state, bytes);
-  if (state.CommandComplete) return;
   if (state.ReplyHeader.empty()) {
     if (TakeHeader(state, scanned) != kBodyFollows) return;
     scanned = 0;

@@ -28,13 +28,15 @@
 
 #include "transfer/transfer_state.h"
 
-// The DataArrival event: resets TimeOutTicks; unless CommandComplete is set
-// (the data then stays queued in the socket), reads everything the socket
-// holds and takes it as TakeReplyData does.
+// The DataArrival event: resets TimeOutTicks; unless HoldArrivals is set (the
+// proxy tunnel then reads the socket itself), reads everything the socket
+// holds and takes it as TakeReplyData does, also after the reply is whole, so
+// that nothing the peer sends piles up in the socket.
 void SockDataArrival(TransferState& state);
 
 // Takes bytes that arrived: TimeOutTicks becomes 0; while CommandComplete is
-// set the bytes are only kept in the receive buffer; otherwise the header is
+// set the bytes are only kept in the receive buffer, up to 100 KiB in all (the
+// rest is dropped: the next request empties the buffer anyway); otherwise the header is
 // gathered, the body written, and CommandComplete set when the reply is done
 // (or setup was canceled). Any split of a reply into pieces gives the same
 // result.

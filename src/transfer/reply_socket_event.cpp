@@ -6,9 +6,14 @@
 #include "transfer/reply_reception.h"
 
 void SockDataArrival(TransferState& state) {
-  state.TimeOutTicks = 0;
-  // A finished reply leaves later data queued in the socket for the next wait.
-  if (state.CommandComplete) return;
+  if (state.HoldArrivals) {
+    state.TimeOutTicks = 0;
+    return;
+  }
+  // Also after the reply is whole: bytes left queued in the socket would grow
+  // it without bound while a peer kept sending, and would lead the next reply
+  // on the connection. Reception keeps them, up to its bound, until the next
+  // request empties the buffer.
   std::string bytes;
   SocketGetData(state.Sock, &bytes);
   TakeReplyData(state, bytes);

@@ -34,10 +34,10 @@ std::string BuildTunnelRequest(const std::string& hostPort) {
 }
 
 bool OpenProxyTunnel(TransferState& t, const std::string& hostPort) {
-  // While CommandComplete is set the DataArrival handler leaves the bytes in
-  // the socket, so the proxy's answer is read here and is never taken for a
-  // reply with a body to write.
-  t.CommandComplete = true;
+  // The DataArrival handler leaves the bytes in the socket meanwhile, so the
+  // proxy's answer is read here and is never taken for a reply with a body
+  // to write.
+  t.HoldArrivals = true;
   std::string answer;
   std::string::size_type end = std::string::npos;
   if (SocketSendData(t.Sock, BuildTunnelRequest(hostPort))) {
@@ -54,7 +54,8 @@ bool OpenProxyTunnel(TransferState& t, const std::string& hostPort) {
     }
     Tick(t, false);
   }
-  t.CommandComplete = false;
+  t.HoldArrivals = false;
+  t.CommandComplete = false;  // a Close event meanwhile is read from the state below
   // TLS speaks first, so nothing may follow the answer.
   return end != std::string::npos && end + 4 == answer.size() &&
          GetStatusCode(answer.substr(0, end + 2)) / 100 == 2 && SocketState(t.Sock) == kSocketConnected;

@@ -28,6 +28,9 @@ struct ReplyBody {
 struct TransferState {
   SocketId Sock = 0;
   bool CommandComplete = false;
+  // Set while the proxy tunnel reads the proxy's answer itself: the DataArrival
+  // handler then leaves the bytes in the socket.
+  bool HoldArrivals = false;
   // Bytes received and not yet consumed: ReceiveBuffer from ReceiveStart on.
   // Consuming moves ReceiveStart instead of copying the rest, so taking a body
   // costs linear time; the consumed front is dropped when it grows large.

@@ -171,6 +171,7 @@ TEST_F(ReplyReception, HostileRepliesAreHeldInBoundedMemory) {
     std::string endless;  // then sent again and again, up to 16 MiB in all
     bool abandoned;
     const char* cached;   // the cache file's start at the end; nullptr: no file
+    bool afterEnd = false;  // the endless part comes after a whole reply
   };
   std::string longHeader = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n";
   while (longHeader.size() < kBound + 100) longHeader += filler;
@@ -185,6 +186,8 @@ TEST_F(ReplyReception, HostileRepliesAreHeldInBoundedMemory) {
        "abc"},
       {"a chunk as large as a file", std::string(kChunkedHeader) + "7FFFFFFFFFFF\r\n", stream, false, "zzzz"},
       {"a body without a length", "HTTP/1.1 200 OK\r\n\r\n", stream, false, "zzzz"},
+      {"a whole reply, then bytes without end", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", stream, false,
+       "hello", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,7 +195,7 @@ TEST_F(ReplyReception, HostileRepliesAreHeldInBoundedMemory) {
     DeleteOneFile(cacheFile);
     Feed({c.start});
     size_t sent = c.start.size();
-    while (!c.endless.empty() && !state.CommandComplete && sent < 16 * 1024 * 1024) {
+    while (!c.endless.empty() && (c.afterEnd || !state.CommandComplete) && sent < 16 * 1024 * 1024) {
       Feed({c.endless});
       sent += c.endless.size();
       ASSERT_LE(ReceivedSize(state), kBound + c.endless.size());
@@ -200,7 +203,7 @@ TEST_F(ReplyReception, HostileRepliesAreHeldInBoundedMemory) {
     EXPECT_LE(ReceivedSize(state), kBound + c.endless.size());
     EXPECT_EQ(c.abandoned, state.ReplyAbandoned);
     // Only a reply given up, or the one that fits, ends; the others wait for more.
-    EXPECT_EQ(c.abandoned || c.endless.empty(), state.CommandComplete);
+    EXPECT_EQ(c.abandoned || c.endless.empty() || c.afterEnd, state.CommandComplete);
     if (c.abandoned) {
       EXPECT_EQ(0u, ReceivedSize(state));
     }
