@@ -247,9 +247,7 @@ SocketId SocketCreate(const SocketEvents& events) {
 }
 
 void SocketDestroy(SocketId socket) {
-  PosixSocket* record = Find(socket);
-  if (record == nullptr) return;
-  EndConnection(socket, *record);
+  SocketClose(socket);
   sockets.erase(socket);
 }
 

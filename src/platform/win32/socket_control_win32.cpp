@@ -360,9 +360,7 @@ SocketId SocketCreate(const SocketEvents& events) {
 }
 
 void SocketDestroy(SocketId socket) {
-  Win32Socket* record = Find(socket);
-  if (record == nullptr) return;
-  EndConnection(*record);
+  SocketClose(socket);
   sockets.erase(socket);
 }
 
