@@ -21,15 +21,6 @@ bool ParseConnectTarget(const std::string& host, const std::string& port, int* p
   return !host.empty() && host.find('\0') == std::string::npos && ParsePort(port, portNumber);
 }
 
-SocketEnd MakeSocketEnd(int family, unsigned port, const void* address, size_t size) {
-  SocketEnd end;
-  end.family = family;
-  end.port = port;
-  end.address.assign(static_cast<const char*>(address), size);
-  return end;
-}
-
-bool ConnectedToItself(const SocketEnd& local, const SocketEnd& peer) {
-  return local.family != 0 && local.family == peer.family && local.port == peer.port &&
-         local.address == peer.address;
+bool ConnectedToItself(const std::string& localEnd, const std::string& peerEnd) {
+  return !localEnd.empty() && localEnd == peerEnd;
 }

@@ -147,17 +147,7 @@ bool SendQueued(PosixSocket& record) {
   return true;
 }
 
-// One end of the connection as the self-connect rule compares it.
-SocketEnd EndOf(const sockaddr_storage& address) {
-  const sockaddr_in& in = reinterpret_cast<const sockaddr_in&>(address);
-  const sockaddr_in6& in6 = reinterpret_cast<const sockaddr_in6&>(address);
-  if (address.ss_family == AF_INET)
-    return MakeSocketEnd(AF_INET, ntohs(in.sin_port), &in.sin_addr, sizeof in.sin_addr);
-  if (address.ss_family == AF_INET6)
-    return MakeSocketEnd(AF_INET6, ntohs(in6.sin6_port), &in6.sin6_addr, sizeof in6.sin6_addr);
-  return SocketEnd();
-}
-
+// Whether the connection met itself, by the system's records of its two ends.
 bool MetItself(int fd) {
   sockaddr_storage local, peer;
   socklen_t localLength = sizeof local, peerLength = sizeof peer;
@@ -167,7 +157,8 @@ bool MetItself(int fd) {
       getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
     return false;
   }
-  return ConnectedToItself(EndOf(local), EndOf(peer));
+  return ConnectedToItself(std::string(reinterpret_cast<const char*>(&local), localLength),
+                           std::string(reinterpret_cast<const char*>(&peer), peerLength));
 }
 
 void HandleConnecting(SocketId socket, PosixSocket& record) {
