@@ -7,11 +7,11 @@
 function(darovad_peer_test_program target)
   if(WIN32)
     add_executable(${target} ${ARGN} tests/win32/test_world_win32.cpp tests/win32/test_servers_win32.cpp
-                   tests/win32/test_listener_win32.cpp)
+                   tests/support/test_servers_folder.cpp tests/win32/test_listener_win32.cpp)
     target_link_libraries(${target} psapi)
   else()
     add_executable(${target} ${ARGN} tests/support/test_world_posix.cpp tests/support/test_servers_posix.cpp
-                   tests/support/test_listener_posix.cpp)
+                   tests/support/test_servers_folder.cpp tests/support/test_listener_posix.cpp)
   endif()
   target_include_directories(${target} PRIVATE tests)
   target_compile_options(${target} PRIVATE ${DAROVAD_WARNINGS})

@@ -1,15 +1,16 @@
-// test_servers_win32.cpp: the test servers' folder, logs and switches for test programs under Wine.
+// test_servers_win32.cpp: the test servers' folder, switches, trusted CA and message boxes for test programs under Wine.
 #include "support/test_servers.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/robot_files.h"
+#include "support/test_servers_folder.h"
 #include "win32/machine_roots_win32.h"
 
 namespace {
@@ -32,31 +33,10 @@ std::string UnixToWine(const std::string& path) {
 
 std::string Folder() { return UnixToWine(Env("DAROVAD_PEERS")); }
 
-std::string ReadAll(const std::string& path, const std::string& missing = "") {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            0, OPEN_EXISTING, 0, 0);
-  if (file == INVALID_HANDLE_VALUE) return missing;
-  std::string contents;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &got, 0) && got > 0) contents.append(buffer, got);
-  CloseHandle(file);
-  return contents;
+// A file of the servers' folder ("www/a.txt") by its Windows path; "" when the folder is not known.
+std::string FolderFile(const std::string& path) {
+  return Folder().empty() ? "" : UnixToWine(Env("DAROVAD_PEERS") + "/" + path);
 }
-
-// A "name=value" line's value in the ports file; "" when there is none.
-std::string PortsValue(const std::string& name) {
-  std::string folder = Folder();
-  if (folder.empty()) return "";
-  std::string ports = "\n" + ReadAll(folder + "\\ports");
-  size_t at = ports.find("\n" + name + "=");
-  if (at == std::string::npos) return "";
-  at += name.size() + 2;
-  size_t end = ports.find_first_of("\r\n", at);
-  return ports.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-int PortOf(const std::string& name) { return std::atoi(PortsValue(name).c_str()); }
 
 // Wine starts a Unix program given by its Unix path, but its process handle
 // does not tell when the program ended: the script touches a file when done.
@@ -81,25 +61,14 @@ bool RunTool(const char* toolVariable, const std::string& command, const char* d
 
 }  // namespace
 
-bool TestServersRunning() { return WebServerPort() != 0 && ProxyPort() != 0; }
-int WebServerPort() { return PortOf("nginx"); }
-int ProxyPort() { return PortOf("proxy"); }
-
-std::string WebServerUrl(const std::string& path) {
-  std::string address = PortsValue("address");
-  return "http://" + (address.empty() ? std::string("127.0.0.1") : address) + ":" +
-         std::to_string(WebServerPort()) + path;
+std::string ReadServersFile(const std::string& path, const std::string& missing) {
+  std::string file = FolderFile(path);
+  return file.empty() ? missing : ReadText(file, missing);
 }
 
-int SecureServerPort(const std::string& name) { return PortOf(name); }
-
-std::string SecureServerUrl(const std::string& path, const std::string& name) {
-  return "https://localhost:" + std::to_string(SecureServerPort(name)) + path;
-}
-
-std::string TestCaCertificate() {
-  std::string folder = Folder();
-  return folder.empty() ? "" : ReadAll(folder + "\\certs\\ca.der");
+bool EmptyServersFile(const std::string& path) {
+  std::string file = FolderFile(path);
+  return !file.empty() && WriteText(file, "");
 }
 
 namespace {
@@ -169,48 +138,8 @@ std::vector<std::string> StopIgnoringMessageBoxes() {
   return texts;
 }
 
-std::string ServedFile(const std::string& path) {
-  std::string folder = Folder();
-  if (folder.empty()) return "<missing>";
-  std::string windows = folder + "\\www" + path;
-  for (char& c : windows)
-    if (c == '/') c = '\\';
-  return ReadAll(windows, "<missing>");
-}
-
-std::string WebServerLog() {
-  std::string folder = Folder();
-  return folder.empty() ? "" : ReadAll(folder + "\\access.log");
-}
-
-std::string ProxyLog() {
-  std::string folder = Folder();
-  return folder.empty() ? "" : ReadAll(folder + "\\tinyproxy.log");
-}
-
-bool ClearServerLogs() {
-  std::string folder = Folder();
-  if (folder.empty()) return false;
-  bool cleared = true;
-  for (const char* log : {"\\access.log", "\\tinyproxy.log"}) {
-    HANDLE file = CreateFileA((folder + log).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0,
-                              CREATE_ALWAYS, 0, 0);
-    if (file == INVALID_HANDLE_VALUE) {
-      cleared = false;
-      continue;
-    }
-    CloseHandle(file);
-  }
-  return cleared;
-}
-
 bool StopWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "stop-nginx", "nginx-done"); }
 bool StartWebServer() { return RunTool("DAROVAD_PEERS_TOOL", "start-nginx", "nginx-done"); }
-
-int LinkRoundTrip() {
-  std::string folder = Folder();
-  return folder.empty() ? 0 : std::atoi(ReadAll(folder + "\\round-trip").c_str());
-}
 
 bool SwitchLinkFault(const std::string& fault) {
   return RunTool("DAROVAD_NET_FAULTS_TOOL", fault, "net-faults-done");

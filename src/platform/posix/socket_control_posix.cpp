@@ -18,20 +18,14 @@
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_internal.h"
 #include "platform/socket_buffers.h"
+#include "platform/socket_connect_rules.h"
 #include "platform/socket_control.h"
+#include "platform/socket_events.h"
+#include "platform/socket_record.h"
 
 namespace {
 
-struct PosixSocket {
-  SocketEvents events;
-  int state = kSocketClosed;
-  int localPort = 0;
-  unsigned generation = 0;
-  std::string received;
-  // A string handed back by SocketReturnBuffer, its bytes stale: the next
-  // read goes into it, so its memory is neither allocated nor cleared again.
-  std::string spare;
-  std::string unsent;  // queued bytes the network has not taken yet
+struct PosixSocket : SocketRecord {
   int fd = -1;
   bool atEnd = false;  // the peer's end came: nothing more to read
   int script = -1;     // the scripted connection, -1 for a real socket
@@ -45,7 +39,6 @@ struct Delivery {
 };
 
 std::map<SocketId, PosixSocket> sockets;
-SocketId nextSocket = 1;
 // By due time; one time's deliveries stay in the order queued.
 std::multimap<long long, Delivery> deliveries;
 unsigned long long nextSequence = 0;
@@ -54,9 +47,6 @@ unsigned long long nextSequence = 0;
 const size_t kMostBytesPerRead = 4 * 1024 * 1024;
 // One recv's most, read straight into the received text.
 const size_t kReadPiece = 1024 * 1024;
-// A handed-back string larger than this is let go rather than kept.
-const size_t kMostSpare = 2 * kMostBytesPerRead;
-
 PosixSocket* Find(SocketId socket) {
   auto found = sockets.find(socket);
   return found == sockets.end() ? nullptr : &found->second;
@@ -83,43 +73,15 @@ void EndConnection(SocketId socket, PosixSocket& record) {
   if (record.fd >= 0) close(record.fd);
   record.fd = -1;
   record.script = -1;
-  record.state = kSocketClosed;
-  record.received.clear();
-  record.unsent.clear();
   record.atEnd = false;
-  ++record.generation;
+  ForgetConnection(record);
   DropDeliveries(socket);
 }
 
 void FailConnection(PosixSocket& record) {
   if (record.fd >= 0) close(record.fd);
   record.fd = -1;
-  record.unsent.clear();
-  record.state = kSocketError;
-}
-
-enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
-
-// A handler is copied before it runs: it may close, destroy or reconnect its socket.
-void Raise(SocketId socket, SocketEvent event) {
-  PosixSocket* record = Find(socket);
-  if (record == nullptr) return;
-  std::function<void()> handler = event == kEventConnect       ? record->events.Connect
-                                  : event == kEventDataArrival ? record->events.DataArrival
-                                                               : record->events.Close;
-  if (handler) handler();
-}
-
-bool ParsePort(const std::string& text, int* port) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > 65535) return false;
-  *port = value;
-  return true;
+  MarkConnectionFailed(record);
 }
 
 // The first IPv4 address of the host, else its first IPv6 one.
@@ -185,10 +147,8 @@ bool SendQueued(PosixSocket& record) {
   return true;
 }
 
-// A connect from a local port to the same port of a local address on which
-// nothing listens can meet itself (TCP's simultaneous open): "connected", with
-// nobody at the other end. That is no server; it counts as a refused attempt.
-bool ConnectedToItself(int fd) {
+// Whether the connection met itself, by the system's records of its two ends.
+bool MetItself(int fd) {
   sockaddr_storage local, peer;
   socklen_t localLength = sizeof local, peerLength = sizeof peer;
   std::memset(&local, 0, sizeof local);
@@ -197,31 +157,19 @@ bool ConnectedToItself(int fd) {
       getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
     return false;
   }
-  if (local.ss_family != peer.ss_family) return false;
-  if (local.ss_family == AF_INET) {
-    const sockaddr_in* a = reinterpret_cast<const sockaddr_in*>(&local);
-    const sockaddr_in* b = reinterpret_cast<const sockaddr_in*>(&peer);
-    return a->sin_port == b->sin_port && a->sin_addr.s_addr == b->sin_addr.s_addr;
-  }
-  if (local.ss_family == AF_INET6) {
-    const sockaddr_in6* a = reinterpret_cast<const sockaddr_in6*>(&local);
-    const sockaddr_in6* b = reinterpret_cast<const sockaddr_in6*>(&peer);
-    return a->sin6_port == b->sin6_port &&
-           std::memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
-  }
-  return false;
+  return ConnectedToItself(std::string(reinterpret_cast<const char*>(&local), localLength),
+                           std::string(reinterpret_cast<const char*>(&peer), peerLength));
 }
 
 void HandleConnecting(SocketId socket, PosixSocket& record) {
   int error = 0;
   socklen_t length = sizeof error;
   if (getsockopt(record.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-  if (error != 0 || ConnectedToItself(record.fd)) {
+  if (error != 0 || MetItself(record.fd)) {
     FailConnection(record);
     return;
   }
-  record.state = kSocketConnected;
-  Raise(socket, kEventConnect);
+  ReportConnected(socket, record);
 }
 
 void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
@@ -250,15 +198,7 @@ void HandleConnected(SocketId socket, PosixSocket& record, short ready) {
   }
   record.received.resize(at);
   if (ended) record.atEnd = true;
-  if (record.received.size() > before) {
-    Raise(socket, kEventDataArrival);
-    if (FindConnection(connection) == nullptr) return;
-  }
-  if (!ended) return;
-  PosixSocket* still = FindConnection(connection);
-  if (still == nullptr || still->state != kSocketConnected) return;
-  still->state = kSocketClosing;
-  Raise(socket, kEventClose);
+  ReportArrival(socket, connection.generation, record.received.size() > before, ended);
 }
 
 void Apply(const Delivery& delivery) {
@@ -268,8 +208,7 @@ void Apply(const Delivery& delivery) {
   switch (delivery.kind) {
     case kDeliverConnected:
       if (record->state != kSocketConnecting) return;
-      record->state = kSocketConnected;
-      Raise(socket, kEventConnect);
+      ReportConnected(socket, *record);
       return;
     case kDeliverRefused:
       if (record->state != kSocketConnecting) return;
@@ -278,37 +217,29 @@ void Apply(const Delivery& delivery) {
     case kDeliverData:
       if (record->state != kSocketConnected) return;
       record->received += delivery.bytes;
-      Raise(socket, kEventDataArrival);
+      RaiseSocketEvent(socket, kEventDataArrival);
       return;
     case kDeliverPeerClosed:
-      if (record->state != kSocketConnected) return;
-      record->state = kSocketClosing;
-      Raise(socket, kEventClose);
+      ReportPeerEnd(socket, *record);
       return;
   }
 }
 
 }  // namespace
 
+const size_t kSocketMostSpare = 2 * kMostBytesPerRead;
+
+SocketRecord* FindSocketRecord(SocketId socket) { return Find(socket); }
+
 SocketId SocketCreate(const SocketEvents& events) {
-  SocketId socket = nextSocket++;
-  if (nextSocket <= 0) nextSocket = 1;
+  SocketId socket = NextSocketId();
   sockets[socket].events = events;
   return socket;
 }
 
 void SocketDestroy(SocketId socket) {
-  PosixSocket* record = Find(socket);
-  if (record == nullptr) return;
-  EndConnection(socket, *record);
+  SocketClose(socket);
   sockets.erase(socket);
-}
-
-bool SocketSetLocalPort(SocketId socket, int32_t port) {
-  PosixSocket* record = Find(socket);
-  if (record == nullptr || port < 0 || port > 65535) return false;
-  record->localPort = port;
-  return true;
 }
 
 bool SocketConnect(SocketId socket, const std::string& host, const std::string& port) {
@@ -316,9 +247,7 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
   if (record == nullptr) return false;
   EndConnection(socket, *record);
   int portNumber = 0;
-  if (host.empty() || host.find('\0') != std::string::npos || !ParsePort(port, &portNumber)) {
-    return false;
-  }
+  if (!ParseConnectTarget(host, port, &portNumber)) return false;
   SocketConnection connection{socket, record->generation};
   int handle = -1;
   switch (PosixScriptConnect(host, port, record->localPort, connection, &handle)) {
@@ -363,11 +292,6 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
   return true;
 }
 
-int SocketState(SocketId socket) {
-  PosixSocket* record = Find(socket);
-  return record == nullptr ? kSocketClosed : record->state;
-}
-
 bool SocketSendData(SocketId socket, const std::string& bytes) {
   PosixSocket* record = Find(socket);
   if (record == nullptr || record->state != kSocketConnected) return false;
@@ -378,20 +302,6 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
   }
   record->unsent += bytes;
   return SendQueued(*record);
-}
-
-void SocketGetData(SocketId socket, std::string* bytes) {
-  PosixSocket* record = Find(socket);
-  if (record != nullptr) HandOverReceived(record->received, bytes);
-}
-
-void SocketReturnBuffer(SocketId socket, std::string* bytes) {
-  PosixSocket* record = Find(socket);
-  if (record != nullptr) {
-    KeepSpareBuffer(record->spare, bytes, kMostSpare);
-  } else if (bytes != nullptr) {
-    bytes->clear();
-  }
 }
 
 void SocketClose(SocketId socket) {

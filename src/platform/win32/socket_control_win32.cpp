@@ -7,32 +7,25 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
-#include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/socket_buffers.h"
+#include "platform/socket_connect_rules.h"
 #include "platform/socket_control.h"
+#include "platform/socket_events.h"
+#include "platform/socket_record.h"
 #include "platform/win32/tls_client_win32.h"
 
 namespace {
 
-struct Win32Socket {
-  SocketEvents events;
-  int state = kSocketClosed;
-  int localPort = 0;
+struct Win32Socket : SocketRecord {
   SOCKET handle = INVALID_SOCKET;
   // The notification message of the current connection, 0 for none. Each
   // connection gets a message of its own: notifications still queued for a
   // closed socket find no connection, even when Winsock hands the same socket
   // value to the next one.
   UINT message = 0;
-  std::string received;
-  // A string handed back by SocketReturnBuffer, its bytes stale: the next
-  // read goes into it, so its memory is neither allocated nor cleared again.
-  std::string spare;
-  std::string unsent;  // queued bytes the network has not taken yet
   // A TLS session once SocketStartTls asked for one: the network's bytes
   // wait in `sealed` (from sealedStart on) until they make whole records,
   // `received` and `unsent` hold plain bytes and records respectively.
@@ -43,7 +36,6 @@ struct Win32Socket {
 };
 
 std::map<SocketId, Win32Socket> sockets;
-SocketId nextSocket = 1;
 HWND notifyWindow = 0;
 bool winsockStarted = false;
 
@@ -59,25 +51,10 @@ UINT nextMessage = kFirstMessage;
 // for every notification. Past 2 MiB a download got no faster under Wine.
 const size_t kMostBytesPerRead = 2 * 1024 * 1024;
 const size_t kReadPiece = kMostBytesPerRead;
-// A handed-back string larger than this (a close read takes all that is
-// left) is let go rather than kept for the socket's life.
-const size_t kMostSpare = 2 * kMostBytesPerRead;
-
-enum SocketEvent { kEventConnect, kEventDataArrival, kEventClose };
 
 Win32Socket* Find(SocketId socket) {
   auto found = sockets.find(socket);
   return found == sockets.end() ? nullptr : &found->second;
-}
-
-// A handler is copied before it runs: it may close, destroy or reconnect its socket.
-void Raise(SocketId socket, SocketEvent event) {
-  Win32Socket* record = Find(socket);
-  if (record == nullptr) return;
-  std::function<void()> handler = event == kEventConnect       ? record->events.Connect
-                                  : event == kEventDataArrival ? record->events.DataArrival
-                                                               : record->events.Close;
-  if (handler) handler();
 }
 
 void DropHandle(Win32Socket& record) {
@@ -97,28 +74,13 @@ void EndConnection(Win32Socket& record) {
   DropHandle(record);
   EndSession(record);
   record.message = 0;
-  record.state = kSocketClosed;
-  record.received.clear();
-  record.unsent.clear();
+  ForgetConnection(record);
 }
 
 void FailConnection(Win32Socket& record) {
   DropHandle(record);
   EndSession(record);
-  record.unsent.clear();
-  record.state = kSocketError;
-}
-
-bool ParsePort(const std::string& text, int* port) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > 65535) return false;
-  *port = value;
-  return true;
+  MarkConnectionFailed(record);
 }
 
 // The first IPv4 address of the host, else its first IPv6 one.
@@ -167,10 +129,8 @@ bool BindLocalPort(SOCKET handle, int family, int port) {
   return bind(handle, reinterpret_cast<sockaddr*>(&local), length) == 0;
 }
 
-// A connect from a local port to the same port of a local address on which
-// nothing listens can meet itself (TCP's simultaneous open): "connected", with
-// nobody at the other end. That is no server; it counts as a refused attempt.
-bool ConnectedToItself(SOCKET handle) {
+// Whether the connection met itself, by the system's records of its two ends.
+bool MetItself(SOCKET handle) {
   sockaddr_storage local, peer;
   int localLength = sizeof local, peerLength = sizeof peer;
   ZeroMemory(&local, sizeof local);
@@ -179,19 +139,8 @@ bool ConnectedToItself(SOCKET handle) {
       getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
     return false;
   }
-  if (local.ss_family != peer.ss_family) return false;
-  if (local.ss_family == AF_INET) {
-    const sockaddr_in* a = reinterpret_cast<const sockaddr_in*>(&local);
-    const sockaddr_in* b = reinterpret_cast<const sockaddr_in*>(&peer);
-    return a->sin_port == b->sin_port && a->sin_addr.s_addr == b->sin_addr.s_addr;
-  }
-  if (local.ss_family == AF_INET6) {
-    const sockaddr_in6* a = reinterpret_cast<const sockaddr_in6*>(&local);
-    const sockaddr_in6* b = reinterpret_cast<const sockaddr_in6*>(&peer);
-    return a->sin6_port == b->sin6_port &&
-           memcmp(&a->sin6_addr, &b->sin6_addr, sizeof a->sin6_addr) == 0;
-  }
-  return false;
+  return ConnectedToItself(std::string(reinterpret_cast<const char*>(&local), localLength),
+                           std::string(reinterpret_cast<const char*>(&peer), peerLength));
 }
 
 // False when the connection broke (the state is then error).
@@ -246,18 +195,8 @@ void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   size_t before = record.received.size();
   ReuseSpareBuffer(record.received, record.spare);
   bool ended = ReadAvailable(record, record.received, before, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
-  const UINT message = record.message;
-  if (record.received.size() > before) {
-    Raise(socket, kEventDataArrival);
-    Win32Socket* still = Find(socket);
-    if (still == nullptr || still->message != message) return;
-  }
-  if (!closing && !ended) return;
   // A reset seen by recv is the peer's end too; its FD_CLOSE then finds the state moved on.
-  Win32Socket* still = Find(socket);
-  if (still == nullptr || still->message != message || still->state != kSocketConnected) return;
-  still->state = kSocketClosing;
-  Raise(socket, kEventClose);
+  ReportArrival(socket, record.generation, record.received.size() > before, closing || ended);
 }
 
 void CompactSealed(Win32Socket& record) {
@@ -291,8 +230,7 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
     return false;
   }
   record.handshaking = false;
-  record.state = kSocketConnected;
-  Raise(socket, kEventConnect);
+  ReportConnected(socket, record);
   return true;
 }
 
@@ -301,10 +239,10 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
 // connection as the peer's end does.
 void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
   bool ended = ReadAvailable(record, record.sealed, record.sealed.size(), closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
-  const UINT message = record.message;
+  const unsigned generation = record.generation;
   if (record.handshaking && !ContinueHandshake(socket, record, ended)) return;
   Win32Socket* still = Find(socket);
-  if (still == nullptr || still->message != message || still->tls == nullptr) return;
+  if (still == nullptr || still->generation != generation || still->tls == nullptr) return;
   std::string answer;
   size_t before = still->received.size();
   if (before == 0) {
@@ -314,15 +252,7 @@ void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
   TlsRead read = TlsClientDecrypt(still->tls, &still->sealed, &still->sealedStart, &still->received, &answer);
   CompactSealed(*still);
   if (!SendAnswer(*still, answer)) return;
-  if (still->received.size() > before) {
-    Raise(socket, kEventDataArrival);
-    still = Find(socket);
-    if (still == nullptr || still->message != message) return;
-  }
-  if (!ended && read == kTlsReadMore) return;
-  if (still->state != kSocketConnected) return;
-  still->state = kSocketClosing;
-  Raise(socket, kEventClose);
+  ReportArrival(socket, generation, still->received.size() > before, ended || read != kTlsReadMore);
 }
 
 void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -336,12 +266,11 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
       case FD_CONNECT:
         // A second one, for a connection made at once, may come while TLS is starting.
         if (record.state != kSocketConnecting || record.tls != nullptr) return;
-        if (error != 0 || ConnectedToItself(record.handle)) {
+        if (error != 0 || MetItself(record.handle)) {
           FailConnection(record);
           return;
         }
-        record.state = kSocketConnected;
-        Raise(socket, kEventConnect);
+        ReportConnected(socket, record);
         return;
       case FD_READ:
         if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
@@ -410,25 +339,20 @@ void PostFailure(Win32Socket& record, int error) {
 
 }  // namespace
 
+// A close read takes all that is left, so a string can grow past what one read takes.
+const size_t kSocketMostSpare = 2 * kMostBytesPerRead;
+
+SocketRecord* FindSocketRecord(SocketId socket) { return Find(socket); }
+
 SocketId SocketCreate(const SocketEvents& events) {
-  SocketId socket = nextSocket++;
-  if (nextSocket <= 0) nextSocket = 1;
+  SocketId socket = NextSocketId();
   sockets[socket].events = events;
   return socket;
 }
 
 void SocketDestroy(SocketId socket) {
-  Win32Socket* record = Find(socket);
-  if (record == nullptr) return;
-  EndConnection(*record);
+  SocketClose(socket);
   sockets.erase(socket);
-}
-
-bool SocketSetLocalPort(SocketId socket, int32_t port) {
-  Win32Socket* record = Find(socket);
-  if (record == nullptr || port < 0 || port > 65535) return false;
-  record->localPort = port;
-  return true;
 }
 
 bool SocketConnect(SocketId socket, const std::string& host, const std::string& port) {
@@ -436,9 +360,7 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
   if (record == nullptr) return false;
   EndConnection(*record);
   int portNumber = 0;
-  if (host.empty() || host.find('\0') != std::string::npos || !ParsePort(port, &portNumber)) {
-    return false;
-  }
+  if (!ParseConnectTarget(host, port, &portNumber)) return false;
   if (!StartWinsock()) return false;
   record->message = NextMessage();
   record->state = kSocketConnecting;
@@ -475,11 +397,6 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
   return true;
 }
 
-int SocketState(SocketId socket) {
-  Win32Socket* record = Find(socket);
-  return record == nullptr ? kSocketClosed : record->state;
-}
-
 bool SocketSendData(SocketId socket, const std::string& bytes) {
   Win32Socket* record = Find(socket);
   if (record == nullptr || record->state != kSocketConnected) return false;
@@ -490,20 +407,6 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
     return false;
   }
   return SendQueued(*record);
-}
-
-void SocketGetData(SocketId socket, std::string* bytes) {
-  Win32Socket* record = Find(socket);
-  if (record != nullptr) HandOverReceived(record->received, bytes);
-}
-
-void SocketReturnBuffer(SocketId socket, std::string* bytes) {
-  Win32Socket* record = Find(socket);
-  if (record != nullptr) {
-    KeepSpareBuffer(record->spare, bytes, kMostSpare);
-  } else if (bytes != nullptr) {
-    bytes->clear();
-  }
 }
 
 void SocketClose(SocketId socket) {
