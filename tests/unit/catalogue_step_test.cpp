@@ -220,7 +220,8 @@ TEST_F(CatalogueStepTest, AChangedCatalogueShowsInTheDescriptionAndTheNextFill) 
   w_->OfflineInstall->SetValue(1);
   Next();
   ASSERT_EQ(3u, w_->ProgramList->items.size());
-  PlantFile(BesideProgram(), "[Main]\r\nCount=1\r\nProgram0=Other\r\n[Other]\r\nName=Other\r\nDescription=Changed.\r\n");
+  PlantFile(BesideProgram(),
+            "[Main]\r\nCount=1\r\nProgram0=Other\r\n[Other]\r\nName=Other\r\nDescription=Changed.\r\n");
   w_->ProgramList->ToggleItem(0);
   EXPECT_EQ("Other\r\n\r\nChanged.", w_->FileDesc->caption);
 
