@@ -3,13 +3,16 @@
 // Writes a generated catalogue, then reads [Main] Count and, for every
 // program, Program<i> and that section's Name and Version, as filling the
 // list does: with our reader (first read, which parses the file, and again
-// with the parsed copy kept) and, on Windows, with GetPrivateProfileStringA.
+// with the parsed copy kept, both with the file pinned for the list as the
+// fill pins it; then with a file check per lookup, as reads outside a fill
+// make) and, on Windows, with GetPrivateProfileStringA.
 // Prints one line per reader: "row", reader, platform, best milliseconds,
 // runs, separated by tabs; tools/bench turns them into a table.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,13 +87,17 @@ std::vector<std::string> ReadProgramList(const ValueReader& read) {
   return items;
 }
 
+// pinned names the file that each list pins, as the fill does; "" for none.
 double BestMilliseconds(int runs, const std::function<void()>& before, const ValueReader& read,
-                        std::vector<std::string>* items) {
+                        std::vector<std::string>* items, const std::string& pinned = std::string()) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
     before();
     auto start = std::chrono::steady_clock::now();
-    *items = ReadProgramList(read);
+    {
+      std::unique_ptr<ProfilePin> pin(pinned.empty() ? nullptr : new ProfilePin(pinned));
+      *items = ReadProgramList(read);
+    }
     std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     if (took.count() < best) best = took.count();
   }
@@ -143,10 +150,11 @@ int main(int argc, char** argv) {
   ValueReader ours = [&](const std::string& section, const std::string& key) {
     return GetIniValue(path, section, key);
   };
-  std::vector<std::string> first, kept;
+  std::vector<std::string> first, kept, checked;
   PrintRow("our reader, first read (parses the file)",
-           BestMilliseconds(runs, [] { ForgetParsedProfiles(); }, ours, &first), runs);
-  PrintRow("our reader, parsed copy kept", BestMilliseconds(runs, [] {}, ours, &kept), runs);
+           BestMilliseconds(runs, [] { ForgetParsedProfiles(); }, ours, &first, path), runs);
+  PrintRow("our reader, parsed copy kept", BestMilliseconds(runs, [] {}, ours, &kept, path), runs);
+  PrintRow("our reader, a file check per lookup", BestMilliseconds(runs, [] {}, ours, &checked), runs);
   // The reader's own share: the same lookups in the parsed copy, without
   // asking the platform for the file's stamp each time.
   const ProfileText* parsed = CurrentProfileOf(path);
@@ -155,7 +163,7 @@ int main(int argc, char** argv) {
   };
   std::vector<std::string> copied;
   PrintRow("our reader, lookups alone (no file check)", BestMilliseconds(runs, [] {}, inCopy, &copied), runs);
-  bool agree = copied == first && first == kept && first.size() == static_cast<size_t>(kPrograms);
+  bool agree = copied == first && first == kept && first == checked && first.size() == static_cast<size_t>(kPrograms);
 
 #ifdef _WIN32
   ValueReader platform = [&](const std::string& section, const std::string& key) {

@@ -1,4 +1,4 @@
-// profile_cache.cpp: keeps a few parsed profile files, checked against their stamps.
+// profile_cache.cpp: keeps a few parsed profile files, checked against their stamps, and the pins of the loops reading them.
 #include "catalogue/profile_cache.h"
 
 #include <algorithm>
@@ -22,18 +22,39 @@ struct ParsedFile {
   ProfileText profile;
 };
 
+// Shared, so that a pinned copy outlives its eviction from the kept few.
+typedef std::shared_ptr<const ParsedFile> ParsedCopy;
+
 // Most recently used first.
-std::vector<std::unique_ptr<ParsedFile>>& Kept() {
-  static std::vector<std::unique_ptr<ParsedFile>> kept;
+std::vector<ParsedCopy>& Kept() {
+  static std::vector<ParsedCopy> kept;
   return kept;
 }
 
 void Drop(size_t index) { Kept().erase(Kept().begin() + static_cast<std::ptrdiff_t>(index)); }
 
-}  // namespace
+struct Pinned {
+  const ProfilePin* owner;
+  std::string path;
+  bool checked;
+  ParsedCopy parsed;  // null when checked and the file could not be read
+};
 
-const ProfileText* CurrentProfileOf(const std::string& filePath) {
-  std::vector<std::unique_ptr<ParsedFile>>& kept = Kept();
+// The live pins that hold a path, in the order made; a few at most.
+std::vector<Pinned>& Pins() {
+  static std::vector<Pinned> pins;
+  return pins;
+}
+
+Pinned* PinOf(const std::string& filePath) {
+  for (Pinned& pin : Pins())
+    if (pin.path == filePath) return &pin;
+  return nullptr;
+}
+
+// The file's parsed copy after checking its stamp; null when it cannot be read.
+ParsedCopy CheckedCopyOf(const std::string& filePath) {
+  std::vector<ParsedCopy>& kept = Kept();
   size_t index = 0;
   while (index < kept.size() && kept[index]->path != filePath) ++index;
 
@@ -41,18 +62,18 @@ const ProfileText* CurrentProfileOf(const std::string& filePath) {
   int64_t stamp = 0;
   if (!ReadFileStamp(filePath, &size, &stamp)) {
     if (index < kept.size()) Drop(index);
-    return nullptr;
+    return ParsedCopy();
   }
   if (index < kept.size() && kept[index]->size == size && kept[index]->stamp == stamp) {
     if (index != 0) std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(index),
                                 kept.begin() + static_cast<std::ptrdiff_t>(index) + 1);
-    return &kept.front()->profile;
+    return kept.front();
   }
   if (index < kept.size()) Drop(index);
 
   std::string contents;
-  if (!ReadWholeFile(filePath, &contents)) return nullptr;
-  std::unique_ptr<ParsedFile> parsed(new ParsedFile);
+  if (!ReadWholeFile(filePath, &contents)) return ParsedCopy();
+  std::shared_ptr<ParsedFile> parsed = std::make_shared<ParsedFile>();
   parsed->path = filePath;
   // The stamp from before the read: a change while reading shows at the next lookup.
   parsed->size = size;
@@ -60,7 +81,41 @@ const ProfileText* CurrentProfileOf(const std::string& filePath) {
   parsed->profile = ParseProfileText(contents);
   kept.insert(kept.begin(), std::move(parsed));
   if (kept.size() > kMostFilesKept) kept.pop_back();
-  return &kept.front()->profile;
+  return kept.front();
 }
 
-void ForgetParsedProfiles() { Kept().clear(); }
+}  // namespace
+
+const ProfileText* CurrentProfileOf(const std::string& filePath) {
+  Pinned* pin = PinOf(filePath);
+  if (pin != nullptr && pin->checked) return pin->parsed ? &pin->parsed->profile : nullptr;
+  ParsedCopy parsed = CheckedCopyOf(filePath);
+  if (pin != nullptr) {
+    pin->checked = true;
+    pin->parsed = parsed;
+  }
+  // Held by the kept few (or the pin) when not null.
+  return parsed ? &parsed->profile : nullptr;
+}
+
+void ForgetParsedProfiles() {
+  Kept().clear();
+  for (Pinned& pin : Pins()) {
+    pin.checked = false;
+    pin.parsed.reset();
+  }
+}
+
+ProfilePin::ProfilePin(const std::string& filePath) {
+  if (PinOf(filePath) == nullptr) Pins().push_back(Pinned{this, filePath, false, ParsedCopy()});
+}
+
+ProfilePin::~ProfilePin() {
+  std::vector<Pinned>& pins = Pins();
+  for (size_t i = 0; i < pins.size(); ++i) {
+    if (pins[i].owner == this) {
+      pins.erase(pins.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}

@@ -4,6 +4,7 @@
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
 #include "catalogue/ini_value.h"
+#include "catalogue/profile_cache.h"
 #include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/own_module.h"
@@ -43,6 +44,8 @@ bool FetchCatalogue(SetupMain& w) {
 }
 
 void FillProgramList(SetupMain& w) {
+  // One check of the file for the whole fill, not three per program.
+  ProfilePin pin(w.CataloguePath);
   int32_t count = LeadingWholeNumber(GetIniValue(w.CataloguePath, "Main", "Count"));
   if (count > kMostListedPrograms) count = kMostListedPrograms;
   w.ProgramList->ClearItems();

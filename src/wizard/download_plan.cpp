@@ -128,6 +128,8 @@ class PlanDrawing {
 
 DownloadPlan DrawUpDownloadPlan(const std::string& cataloguePath, const std::vector<int32_t>& programNumbers,
                                 bool noVersionCheck) {
+  // The whole plan from one version of the file, checked once.
+  ProfilePin pin(cataloguePath);
   PlanDrawing drawing(cataloguePath, noVersionCheck);
   for (int32_t number : programNumbers) drawing.AddProgram(number);
   return drawing.Plan();

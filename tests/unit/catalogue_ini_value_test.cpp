@@ -1,8 +1,11 @@
-// catalogue_ini_value_test.cpp: GetIniValue on real files: defaults, the marker, cuts, re-reads.
+// catalogue_ini_value_test.cpp: GetIniValue on real files: defaults, the marker, cuts, re-reads, pins.
 #include "catalogue/ini_value.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "catalogue/profile_cache.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 #include "support/test_world.h"
@@ -41,6 +44,8 @@ const std::string kCatalogue =
     "BlankAtCut=" + kBlankAtCut + "\r\n"
     "[Viewer]\r\n"
     "Name=Viewer";
+
+std::string CountOf(const std::string& path) { return GetIniValue(path, "Main", "Count", "none"); }
 
 }  // namespace
 
@@ -130,4 +135,75 @@ TEST(GetIniValue, FilesAreKeptApart) {
       EXPECT_EQ(GetIniValue(path, "Main", "Count"), std::to_string(i));
     }
   }
+}
+
+TEST(GetIniValue, APinChecksTheFileOnceAndTheNextPinSeesAChange) {
+  std::string path = FreshTestFolder() + "programlist.ini";
+  WriteProfile(path, "[Main]\nCount=1\n");
+  EXPECT_EQ(CountOf(path), "1");
+  {
+    ProfilePin pin(path);
+    // The check is made at the pin's first lookup, so a change before it shows.
+    WriteProfile(path, "[Main]\nCount=22\n");
+    EXPECT_EQ(CountOf(path), "22");
+    // Then no more checks: neither another size nor a deleted file shows.
+    WriteProfile(path, "[Main]\nCount=333\n");
+    EXPECT_EQ(CountOf(path), "22");
+    {
+      ProfilePin inner(path);
+      EXPECT_EQ(CountOf(path), "22");
+    }
+    ASSERT_TRUE(DeleteOneFile(path));
+    EXPECT_EQ(CountOf(path), "22");
+  }
+  EXPECT_EQ(CountOf(path), "none");
+  WriteProfile(path, "[Main]\nCount=4444\n");
+  {
+    ProfilePin pin(path);
+    EXPECT_EQ(CountOf(path), "4444");
+  }
+  // Outside a pin every lookup checks, as before.
+  WriteProfile(path, "[Main]\nCount=5\n");
+  EXPECT_EQ(CountOf(path), "5");
+}
+
+TEST(GetIniValue, PinsHoldTheirOwnPathOnlyAndEndInAnyOrder) {
+  std::string folder = FreshTestFolder();
+  std::string a = folder + "a.ini", b = folder + "b.ini", missing = folder + "missing.ini";
+  WriteProfile(a, "[Main]\nCount=1\n");
+  WriteProfile(b, "[Main]\nCount=2\n");
+  std::unique_ptr<ProfilePin> pinA(new ProfilePin(a));
+  std::unique_ptr<ProfilePin> pinMissing(new ProfilePin(missing));
+  EXPECT_EQ(CountOf(a), "1");
+  // A file that cannot be read at the check stays so for the pin.
+  EXPECT_EQ(CountOf(missing), "none");
+  WriteProfile(missing, "[Main]\nCount=3\n");
+  EXPECT_EQ(CountOf(missing), "none");
+
+  // Other paths are checked at every lookup; reading more files than the
+  // reader keeps parsed leaves the pinned copy alive.
+  WriteProfile(b, "[Main]\nCount=22\n");
+  EXPECT_EQ(CountOf(b), "22");
+  for (int i = 0; i < 6; ++i) {
+    std::string other = folder + std::to_string(i) + ".ini";
+    WriteProfile(other, "[Main]\nCount=x" + std::to_string(i) + "\n");
+    EXPECT_EQ(CountOf(other), "x" + std::to_string(i));
+  }
+  WriteProfile(a, "[Main]\nCount=11\n");
+  EXPECT_EQ(CountOf(a), "1");
+
+  // Forgetting the parsed copies makes every pin check again.
+  ForgetParsedProfiles();
+  EXPECT_EQ(CountOf(a), "11");
+  EXPECT_EQ(CountOf(missing), "3");
+  WriteProfile(a, "[Main]\nCount=111\n");
+  WriteProfile(missing, "[Main]\nCount=33\n");
+  EXPECT_EQ(CountOf(a), "11");
+
+  // Ended in the order made, not the reverse: each takes only its own pin.
+  pinA.reset();
+  EXPECT_EQ(CountOf(a), "111");
+  EXPECT_EQ(CountOf(missing), "3");
+  pinMissing.reset();
+  EXPECT_EQ(CountOf(missing), "33");
 }

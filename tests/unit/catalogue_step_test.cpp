@@ -215,6 +215,24 @@ TEST_F(CatalogueStepTest, ADeletedCatalogueIsFetchedAgainAndTheListKept) {
   EXPECT_EQ(1, w_->CurrentPage);
 }
 
+TEST_F(CatalogueStepTest, AChangedCatalogueShowsInTheDescriptionAndTheNextFill) {
+  PlantFile(BesideProgram(), kDemoCatalogue);
+  w_->OfflineInstall->SetValue(1);
+  Next();
+  ASSERT_EQ(3u, w_->ProgramList->items.size());
+  PlantFile(BesideProgram(),
+            "[Main]\r\nCount=1\r\nProgram0=Other\r\n[Other]\r\nName=Other\r\nDescription=Changed.\r\n");
+  w_->ProgramList->ToggleItem(0);
+  EXPECT_EQ("Other\r\n\r\nChanged.", w_->FileDesc->caption);
+
+  // A new window fills its list from the file as it is now.
+  w_ = std::make_unique<SetupMain>();
+  w_->Show();
+  w_->OfflineInstall->SetValue(1);
+  Next();
+  EXPECT_EQ((vector<string>{"Other"}), w_->ProgramList->items);
+}
+
 // ---- Offline and cancel ----
 
 TEST_F(CatalogueStepTest, OfflineTheCatalogueBesideTheProgramIsUsedWithoutNetwork) {

@@ -6,6 +6,7 @@
 
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "wizard/download_plan.h"
 
@@ -163,6 +164,14 @@ TEST(DownloadPlanTest, HugeCountsWalkOnlyTheEntriesTheCatalogueHolds) {
   EXPECT_EQ((vector<string>{"http://pub.test/a.zip", "http://pub.test0", "http://pub.test/far.zip", "http://pub.test",
                             "http://pub.test/seven.zip"}),
             urls);
+}
+
+TEST(DownloadPlanTest, EachPlanReadsTheCatalogueAsItIsWhenDrawn) {
+  string path = WriteCatalogue(string(kMain) + "[Editor]\r\nRuntimeCount=1\r\nFile0=/first.zip\r\n");
+  EXPECT_EQ(1, DrawUpDownloadPlan(path, {0}, true).Length());
+  PlantFile(path, string(kMain) + "[Editor]\r\nRuntimeCount=2\r\nFile0=/first.zip\r\nFile1=/second.zip\r\n");
+  DownloadPlan plan = DrawUpDownloadPlan(path, {0}, true);
+  EXPECT_EQ((vector<string>{"http://pub.test/first.zip", "http://pub.test/second.zip"}), plan.Url);
 }
 
 TEST(DownloadPlanTest, AnUnreadableCatalogueGivesAnEmptyPlan) {
