@@ -6,8 +6,9 @@
 // with the parsed copy kept, both with the file pinned for the list as the
 // fill pins it; then with a file check per lookup, as reads outside a fill
 // make) and, on Windows, with GetPrivateProfileStringA.
-// Prints one line per reader: "row", reader, platform, best milliseconds,
-// runs, separated by tabs; tools/bench turns them into a table.
+// Each run times every reader once, in turn, and prints one line per reader:
+// "run", reader, platform, milliseconds, the run's number, separated by tabs;
+// tools/bench turns them into a table of medians.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,25 +88,32 @@ std::vector<std::string> ReadProgramList(const ValueReader& read) {
   return items;
 }
 
-// pinned names the file that each list pins, as the fill does; "" for none.
-double BestMilliseconds(int runs, const std::function<void()>& before, const ValueReader& read,
-                        std::vector<std::string>* items, const std::string& pinned = std::string()) {
-  double best = 1e300;
-  for (int run = 0; run < runs; ++run) {
-    before();
-    auto start = std::chrono::steady_clock::now();
-    {
-      std::unique_ptr<ProfilePin> pin(pinned.empty() ? nullptr : new ProfilePin(pinned));
-      *items = ReadProgramList(read);
-    }
-    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
-}
+// One reader as timed: what runs before each timing (not timed), the file it
+// pins for the list as the fill does ("" for none), and the list it read last.
+struct TimedReader {
+  const char* name;
+  std::function<void()> before;
+  ValueReader read;
+  std::string pinned;
+  std::vector<std::string> items;
+};
 
-void PrintRow(const char* reader, double milliseconds, int runs) {
-  std::printf("row\t%s\t%s\t%.2f\t%d\n", reader, kPlatform, milliseconds, runs);
+// Every run times each reader once, in turn, so that the readers share the
+// machine's quiet and busy moments alike; one line per reader and run.
+void TimeInTurn(int runs, std::vector<TimedReader>& readers) {
+  for (int run = 1; run <= runs; ++run) {
+    for (TimedReader& reader : readers) {
+      reader.before();
+      auto start = std::chrono::steady_clock::now();
+      {
+        std::unique_ptr<ProfilePin> pin(reader.pinned.empty() ? nullptr : new ProfilePin(reader.pinned));
+        reader.items = ReadProgramList(reader.read);
+      }
+      std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      std::printf("run\t%s\t%s\t%.3f\t%d\n", reader.name, kPlatform, took.count(), run);
+      std::fflush(stdout);
+    }
+  }
 }
 
 #ifdef _WIN32
@@ -150,30 +158,28 @@ int main(int argc, char** argv) {
   ValueReader ours = [&](const std::string& section, const std::string& key) {
     return GetIniValue(path, section, key);
   };
-  std::vector<std::string> first, kept, checked;
-  PrintRow("our reader, first read (parses the file)",
-           BestMilliseconds(runs, [] { ForgetParsedProfiles(); }, ours, &first, path), runs);
-  PrintRow("our reader, parsed copy kept", BestMilliseconds(runs, [] {}, ours, &kept, path), runs);
-  PrintRow("our reader, a file check per lookup", BestMilliseconds(runs, [] {}, ours, &checked), runs);
   // The reader's own share: the same lookups in the parsed copy, without
-  // asking the platform for the file's stamp each time.
-  const ProfileText* parsed = CurrentProfileOf(path);
+  // asking the platform for the file's stamp each time. The copy is taken
+  // again before each timing, since the first read drops the last one.
+  const ProfileText* parsed = nullptr;
   ValueReader inCopy = [&](const std::string& section, const std::string& key) {
     return IniValueIn(parsed, section, key, std::string());
   };
-  std::vector<std::string> copied;
-  PrintRow("our reader, lookups alone (no file check)", BestMilliseconds(runs, [] {}, inCopy, &copied), runs);
-  bool agree = copied == first && first == kept && first == checked && first.size() == static_cast<size_t>(kPrograms);
-
+  std::vector<TimedReader> readers = {
+      {"our reader, first read (parses the file)", [] { ForgetParsedProfiles(); }, ours, path, {}},
+      {"our reader, parsed copy kept", [] {}, ours, path, {}},
+      {"our reader, a file check per lookup", [] {}, ours, "", {}},
+      {"our reader, lookups alone (no file check)", [&] { parsed = CurrentProfileOf(path); }, inCopy, "", {}},
+  };
 #ifdef _WIN32
   ValueReader platform = [&](const std::string& section, const std::string& key) {
     return PlatformIniValue(path, section, key);
   };
-  std::vector<std::string> theirs;
-  int platformRuns = runs < 3 ? runs : 3;  // each run takes seconds
-  PrintRow("GetPrivateProfileStringA", BestMilliseconds(platformRuns, [] {}, platform, &theirs), platformRuns);
-  agree = agree && theirs == first;
+  readers.push_back({"GetPrivateProfileStringA", [] {}, platform, "", {}});
 #endif
+  TimeInTurn(runs, readers);
+  bool agree = readers[0].items.size() == static_cast<size_t>(kPrograms);
+  for (const TimedReader& reader : readers) agree = agree && reader.items == readers[0].items;
 
   std::printf("lists\t%s\n", agree ? "agree" : "DIFFER");
   DeleteOneFile(path);
