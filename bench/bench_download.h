@@ -1,5 +1,7 @@
-// bench_download.h: the shown wizard a download benchmark fetches through, and the length of what it fetched.
+// bench_download.h: the shown wizard a download benchmark fetches through, the length of what it fetched, and the timed fetch.
 #pragma once
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "forms/setup_main.h"
@@ -17,16 +19,20 @@ inline std::string BenchInstallFolder(const std::string& argument) {
 }
 
 // Shows the window with folder as its install folder, online and without a
-// proxy, aimed at url's path; an old copy of the file there is deleted first
-// so that the whole file is fetched.
-inline void PrepareBenchWindow(SetupMain& window, const std::string& folder, const std::string& url) {
+// proxy, aimed at url's path; what the cache holds of the file stays.
+inline void AimBenchWindow(SetupMain& window, const std::string& folder, const std::string& url) {
   SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
   window.Show();
   window.InstallPath->SetCaption(folder);
   window.UseProxy->SetValue(0);
   window.OfflineInstall->SetValue(0);
   window.Transfer.TargetFile = UrlPathPart(url);
+}
 
+// As AimBenchWindow, and an old copy of the file is deleted first so that the
+// whole file is fetched.
+inline void PrepareBenchWindow(SetupMain& window, const std::string& folder, const std::string& url) {
+  AimBenchWindow(window, folder, url);
   std::string cached = folder + "download" + UrlPathPart(url);
   for (char& c : cached)
     if (c == '/') c = '\\';
@@ -37,4 +43,23 @@ inline void PrepareBenchWindow(SetupMain& window, const std::string& folder, con
 inline long long LengthOf(const std::string& path) {
   FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
   return file.IsOpen() ? static_cast<long long>(FileLengthOf(file.get())) : -1;
+}
+
+#ifdef _WIN32
+constexpr char kBenchPlatform[] = "win32 (Wine)";
+#else
+constexpr char kBenchPlatform[] = "native";
+#endif
+
+// DownloadFile of url through the prepared window, timed; prints one line,
+// separated by tabs: kind, platform, bytes of the file, seconds, the local
+// path. The exit status for main: 1 when no file came.
+inline int TimedDownload(SetupMain& window, const char* kind, const std::string& url) {
+  auto start = std::chrono::steady_clock::now();
+  std::string path = window.DownloadFile(url);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  long long bytes = path.empty() ? -1 : LengthOf(path);
+  std::printf("%s\t%s\t%lld\t%.6f\t%s\n", kind, kBenchPlatform, bytes, seconds, path.c_str());
+  window.Hide();
+  return bytes > 0 ? 0 : 1;
 }

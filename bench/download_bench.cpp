@@ -5,21 +5,10 @@
 // deleted first so that the whole file is fetched. Prints one line, separated
 // by tabs: "download", platform, bytes of the file, seconds, the local path.
 // Exit status 1 when no file came.
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "bench_download.h"
-
-namespace {
-
-#ifdef _WIN32
-const char kPlatform[] = "win32 (Wine)";
-#else
-const char kPlatform[] = "native";
-#endif
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -31,12 +20,5 @@ int main(int argc, char** argv) {
 
   SetupMain window;
   PrepareBenchWindow(window, folder, url);
-
-  auto start = std::chrono::steady_clock::now();
-  std::string path = window.DownloadFile(url);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  long long bytes = path.empty() ? -1 : LengthOf(path);
-  std::printf("download\t%s\t%lld\t%.6f\t%s\n", kPlatform, bytes, seconds, path.c_str());
-  window.Hide();
-  return bytes > 0 ? 0 : 1;
+  return TimedDownload(window, "download", url);
 }
