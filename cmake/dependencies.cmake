@@ -1,4 +1,4 @@
-# dependencies.cmake: zlib, minizip and GoogleTest for the tree being built.
+# dependencies.cmake: zlib, minizip, libcrypto (native) and GoogleTest for the tree being built.
 # Everything comes from Debian: packages natively, minizip's source package
 # compiled here for the Windows target.
 
@@ -28,6 +28,8 @@ else()
   pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
   target_link_libraries(darovad_minizip INTERFACE PkgConfig::MINIZIP)
   target_link_libraries(darovad_zlib INTERFACE PkgConfig::ZLIB)
+  # Hashes and signatures natively; the Windows build takes them from CNG.
+  find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 endif()
 
 # GoogleTest from Debian's googletest sources, built for this tree's target.
