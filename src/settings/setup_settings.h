@@ -1,6 +1,9 @@
 // setup_settings.h: the process-wide settings, filled once at start-up.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/p256_signature.h"
 
 struct SetupSettingsRecord {
   std::string VersionText;        // the program's own version, for UserAgentLine
@@ -11,6 +14,9 @@ struct SetupSettingsRecord {
   std::string MachineRegistryRoot;  // machine-wide key, ends with a backslash
   std::string StartMenuGroup;     // Start-menu group of the shortcuts
   bool SystemFolderWritable = false;  // where "$(winsyspath)" points
+  // The publisher's keys the exe carries. With any, the catalogue must come
+  // signed by one of them and every file it names must be pinned by hash.
+  std::vector<P256PublicKey> PublisherKeys;
 };
 
 // The one instance. Only InstallSucceeded changes after start-up.

@@ -1,0 +1,43 @@
+// catalogue_signature.h: the publisher's signature of the catalogue (programlist.ini.sig) and the key texts.
+//
+// The signature is ECDSA P-256 over SHA-256 of the catalogue's exact bytes and
+// names the key it was made with, so that an exe carrying several keys (a
+// publisher rotating keys) knows which one to try. The text formats are
+// documented in the README's publisher section.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/p256_signature.h"
+
+// A key's name: the first 8 bytes of SHA-256 of its point, as 16 lower-case
+// hexadecimal digits.
+std::string PublisherKeyId(const P256PublicKey& key);
+
+struct CatalogueSignature {
+  std::string keyId;  // PublisherKeyId of the key that made it
+  P256Signature signature;
+};
+
+// The signature file's text, and back; false for anything but a whole, well-formed text.
+std::string CatalogueSignatureText(const CatalogueSignature& signature);
+bool ParseCatalogueSignature(const std::string& text, CatalogueSignature* signature);
+
+// A public key as the exe's build takes it (the keygen's output), and a private key file.
+std::string PublicKeyText(const P256PublicKey& key);
+bool ParsePublicKeyText(const std::string& text, P256PublicKey* key);
+std::string PrivateKeyText(const P256PrivateKey& key);
+bool ParsePrivateKeyText(const std::string& text, P256PrivateKey* key);
+
+enum SignatureCheck {
+  kSignatureGood,
+  kSignatureMissing,     // no signature text at all
+  kSignatureDamaged,     // a text that does not parse
+  kSignatureUnknownKey,  // made with a key the exe does not carry
+  kSignatureWrong,       // the named key's verification fails: the catalogue or signature changed
+};
+
+// Checks the catalogue's bytes against its signature text with the keys the
+// exe carries. signatureText is null when the signature could not be had.
+SignatureCheck CheckCatalogueSignature(const std::string& catalogueBytes, const std::string* signatureText,
+                                       const std::vector<P256PublicKey>& keys);
