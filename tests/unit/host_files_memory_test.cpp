@@ -65,6 +65,51 @@ TEST_F(MemoryFiles, PathsResolveAsTheKernelResolvesThem) {
   EXPECT_EQ(Error(HostOpen("/m/a/f", O_RDWR | O_CREAT | O_EXCL, 0666) < 0 ? -1 : 0), EEXIST);
 }
 
+// The folders on the way to a path are remembered between calls; what
+// happens to them in between must still show. The folders go by paths that
+// end in "/", which leave the memory on the folder that goes.
+TEST_F(MemoryFiles, FoldersThatGoOrMoveBetweenCallsShowAtOnce) {
+  auto makeFile = [](const std::string& path) {
+    int fd = HostOpen(path, O_RDWR | O_CREAT, 0666);
+    return fd >= 0 && HostClose(fd) == 0;
+  };
+  struct stat info;
+  ASSERT_EQ(HostMakeFolder("/m", 0777), 0);
+  ASSERT_EQ(HostMakeFolder("/m/a", 0777), 0);
+  ASSERT_TRUE(makeFile("/m/a/f"));
+  ASSERT_EQ(HostStat("/m/a/f", &info), 0);
+
+  // Gone, then a file in its place.
+  ASSERT_EQ(HostRemoveTree("/m/a/"), 0);
+  EXPECT_EQ(Error(HostStat("/m/a/f", &info)), ENOENT);
+  ASSERT_TRUE(makeFile("/m/a"));
+  EXPECT_EQ(Error(HostStat("/m/a/f", &info)), ENOTDIR);
+  ASSERT_EQ(HostUnlink("/m/a"), 0);
+
+  // Moved away, and another folder moved in under its name.
+  ASSERT_EQ(HostMakeFolder("/m/a", 0777), 0);
+  ASSERT_EQ(HostMakeFolder("/m/b", 0777), 0);
+  ASSERT_TRUE(makeFile("/m/a/f"));
+  ASSERT_EQ(HostStat("/m/a/f", &info), 0);
+  ASSERT_EQ(HostRename("/m/a/", "/m/c/"), 0);
+  EXPECT_EQ(Error(HostStat("/m/a/f", &info)), ENOENT);
+  EXPECT_EQ(HostStat("/m/c/f", &info), 0);
+  ASSERT_EQ(HostRename("/m/b/", "/m/a/"), 0);
+  EXPECT_EQ(Error(HostStat("/m/a/f", &info)), ENOENT);
+  EXPECT_EQ(Error(HostRemoveFolder("/m/a")), 0);
+
+  // A match without regard to case finds a name made after the last match.
+  std::string matched;
+  ASSERT_EQ(HostMatchPath("/m/X/f", 1, &matched), 0);
+  EXPECT_EQ(matched, "/m/X/f");
+  ASSERT_EQ(HostMakeFolder("/m/x", 0777), 0);
+  ASSERT_EQ(HostMatchPath("/m/X/f", 1, &matched), 0);
+  EXPECT_EQ(matched, "/m/x/f");
+  ASSERT_EQ(HostRemoveFolder("/m/x"), 0);
+  ASSERT_EQ(HostMatchPath("/m/X/f", 1, &matched), 0);
+  EXPECT_EQ(matched, "/m/X/f");
+}
+
 TEST_F(MemoryFiles, AnOpenFileOutlivesItsNames) {
   ASSERT_EQ(HostMakeFolder("/m", 0777), 0);
   int fd = HostOpen("/m/f", O_RDWR | O_CREAT, 0666);

@@ -118,6 +118,65 @@ struct Walk {
   }
 };
 
+// Raised when a folder goes, moves or is replaced (folderGeneration), and
+// when any name comes (nameGeneration): the memories below are good only while
+// theirs has not moved.
+uint64_t folderGeneration = 0;
+uint64_t nameGeneration = 0;
+
+void FoldersChanged() {
+  ++folderGeneration;
+  ++nameGeneration;
+}
+
+// The folders that lead to the last few paths walked. Callers name the same
+// few folders over and over (a file, its folder, the folders above it), and
+// every name walked is a search of its folder. Map nodes stay put as other
+// names come and go, so the slots stay good until a folder itself goes. The
+// names point into `path`, each memory's own copy.
+struct FolderMemo {
+  std::string path;
+  std::vector<Step> chain;
+  uint64_t generation = ~uint64_t(0);
+};
+const size_t kFolderMemos = 4;
+FolderMemo folderMemos[kFolderMemos];
+size_t nextFolderMemo = 0;
+
+// Byte by byte: memcmp is intercepted at a cost on every call.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+void RepointNames(std::vector<Step>* chain, const char* from, const char* to) {
+  for (Step& step : *chain) {
+    if (!step.name.empty()) step.name = std::string_view(to + (step.name.data() - from), step.name.size());
+  }
+}
+
+void RememberFolders(std::string_view text, size_t length, const std::vector<Step>& chain) {
+  FolderMemo& memo = folderMemos[nextFolderMemo];
+  nextFolderMemo = (nextFolderMemo + 1) % kFolderMemos;
+  memo.path.assign(text.data(), length);
+  memo.chain = chain;
+  RepointNames(&memo.chain, text.data(), memo.path.data());
+  memo.generation = folderGeneration;
+}
+
+// The remembered folders, when they lead to text's last name; their names then point into text.
+bool RecallFolders(std::string_view text, size_t length, std::vector<Step>* chain) {
+  for (const FolderMemo& memo : folderMemos) {
+    if (memo.generation != folderGeneration || !SameText(memo.path, text.substr(0, length))) continue;
+    *chain = memo.chain;
+    RepointNames(chain, memo.path.data(), text.data());
+    return true;
+  }
+  return false;
+}
+
 // The path walked as the kernel walks it; 0 or the error the walk meets.
 int Resolve(const std::string& path, Walk* walk) {
   if (path.empty()) return ENOENT;
@@ -127,7 +186,14 @@ int Resolve(const std::string& path, Walk* walk) {
   bool missing = false;
   std::string_view text(path);
   size_t start = 0;  // relative paths are taken from "/"
+  const size_t lastSlash = text.rfind('/');
+  const bool inFolder = lastSlash != std::string_view::npos && lastSlash > 0;
+  bool recalled = inFolder && RecallFolders(text, lastSlash, &walk->chain);
+  if (recalled) start = lastSlash + 1;
   while (start <= text.size()) {
+    if (inFolder && !recalled && start == lastSlash + 1 && !missing && walk->last()->folder) {
+      RememberFolders(text, lastSlash, walk->chain);
+    }
     size_t end = text.find('/', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view component = text.substr(start, end - start);
@@ -188,6 +254,7 @@ void FillStat(const Node& node, struct stat* info) {
 }
 
 void ResetMemory() {
+  FoldersChanged();
   descriptors.clear();
   changes.clear();
   root = NewNode(true, 0755);
@@ -208,12 +275,14 @@ int MemoryMakeFolder(const std::string& path, mode_t mode) {
   if (int error = Resolve(path, &walk)) return Fail(error);
   if (walk.node()) return Fail(EEXIST);
   walk.parent->children.emplace(std::string(walk.name), NewNode(true, mode));
+  ++nameGeneration;
   Record(walk);
   return 0;
 }
 
 // Takes the walk's node out of its folder, recording the change.
 void Detach(const Walk& walk) {
+  if (walk.node()->folder) FoldersChanged();
   Record(walk);
   walk.parent->children.erase(walk.parent->children.find(walk.name));
 }
@@ -267,6 +336,7 @@ int MemoryRename(const std::string& from, const std::string& to) {
     if (moving->folder && !old->folder) return Fail(ENOTDIR);
     if (old->folder && !old->children.empty()) return Fail(ENOTEMPTY);
   }
+  FoldersChanged();
   Record(source);
   Record(target);
   std::shared_ptr<Node> node = *source.slot;
@@ -318,12 +388,40 @@ int MemoryMatchName(const std::string& folder, const std::string& name, std::str
   return Fail(ENOENT);
 }
 
+// The folders matched for the last path, kept while no name came and no folder
+// went: a new name may match where none did before.
+struct MatchMemo {
+  std::string path;  // up to the last "/"
+  size_t verbatim = 0;
+  std::string matched;
+  Node* folder = nullptr;
+  uint64_t generation = ~uint64_t(0);
+};
+MatchMemo matchMemo;
+
 int MemoryMatchPath(const std::string& path, size_t verbatim, std::string* matched) {
   std::lock_guard<std::mutex> hold(memoryLock);
   matched->clear();
   matched->reserve(path.size());
   Node* here = root.get();
-  for (size_t start = 1; start <= path.size();) {
+  const size_t lastSlash = path.rfind('/');
+  const bool inFolder = lastSlash != std::string::npos && lastSlash > 0;
+  size_t first = 1;
+  bool recalled = inFolder && matchMemo.generation == nameGeneration && matchMemo.verbatim == verbatim &&
+                  SameText(matchMemo.path, std::string_view(path).substr(0, lastSlash));
+  if (recalled) {
+    matched->assign(matchMemo.matched);
+    here = matchMemo.folder;
+    first = lastSlash + 1;
+  }
+  for (size_t start = first; start <= path.size();) {
+    if (inFolder && !recalled && start == lastSlash + 1 && here && here->folder) {
+      matchMemo.path.assign(path, 0, lastSlash);
+      matchMemo.verbatim = verbatim;
+      matchMemo.matched = *matched;
+      matchMemo.folder = here;
+      matchMemo.generation = nameGeneration;
+    }
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     std::string_view name(path.data() + start, end - start);
@@ -363,6 +461,7 @@ int MemoryOpen(const std::string& path, int flags, mode_t mode) {
     if (path.back() == '/') return Fail(EISDIR);
     node = NewNode(false, mode);
     walk.parent->children.emplace(std::string(walk.name), node);
+    ++nameGeneration;
   } else if ((flags & O_TRUNC) && access != O_RDONLY) {
     storedBytes -= node->pages.size() * kPageBytes;
     node->pages.clear();
