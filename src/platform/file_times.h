@@ -29,6 +29,9 @@ bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc);
 // may move the time again). False on failure.
 bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc);
 
+// The time now, in UTC.
+SystemTime UtcNow();
+
 // Conversions with the machine's current time-zone bias, as the platform's
 // file-time calls make them. False when the time cannot be converted.
 bool LocalToUtc(const SystemTime& local, SystemTime* utc);

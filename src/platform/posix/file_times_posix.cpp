@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdint>
 
@@ -114,3 +115,11 @@ bool WriteLastWriteUtcOf(FileHandle file, const SystemTime& utc) {
 bool LocalToUtc(const SystemTime& local, SystemTime* utc) { return ShiftByMinutes(local, WorldTimeZoneBias(), utc); }
 
 bool UtcToLocal(const SystemTime& utc, SystemTime* local) { return ShiftByMinutes(utc, -WorldTimeZoneBias(), local); }
+
+SystemTime UtcNow() {
+  struct timespec now = {0, 0};
+  clock_gettime(CLOCK_REALTIME, &now);
+  SystemTime t = {1970, 1, 4, 1, 0, 0, 0, 0};
+  FromSeconds(now.tv_sec, static_cast<uint16_t>(now.tv_nsec / 1000000), &t);
+  return t;
+}

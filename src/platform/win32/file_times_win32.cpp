@@ -100,3 +100,10 @@ bool UtcToLocal(const SystemTime& utc, SystemTime* local) {
   *local = FromWindows(converted);
   return true;
 }
+
+SystemTime UtcNow() {
+  SYSTEMTIME now;
+  GetSystemTime(&now);
+  return SystemTime{now.wYear, now.wMonth, now.wDayOfWeek, now.wDay, now.wHour, now.wMinute, now.wSecond,
+                    now.wMilliseconds};
+}

@@ -1,0 +1,58 @@
+// run_log.cpp: the run's log file, written line by line as events happen.
+#include "files/run_log.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "platform/file_times.h"
+
+namespace {
+
+FileHandle logFile = kNoFile;
+int64_t logEnd = 0;
+
+std::string TimeText() {
+  SystemTime local;
+  SystemTime utc = UtcNow();
+  if (!UtcToLocal(utc, &local)) local = utc;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", local.year, local.month, local.day,
+                local.hour, local.minute, local.second, local.milliseconds);
+  return text;
+}
+
+}  // namespace
+
+bool OpenRunLog(const std::string& path) {
+  CloseRunLog();
+  logFile = OpenFileHandle(path, kCreateTruncated, kShareReadWrite);
+  logEnd = 0;
+  return logFile != kNoFile;
+}
+
+bool RunLogOpen() { return logFile != kNoFile; }
+
+void LogEvent(const std::string& text) {
+  if (logFile == kNoFile) return;
+  std::string line = TimeText() + "  ";
+  // A text of several lines stays one event: its breaks become " / ".
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r') {
+      line += " / ";
+    } else {
+      line += text[i];
+    }
+  }
+  line += "\r\n";
+  if (WriteFileAt(logFile, logEnd, line.data(), static_cast<int32_t>(line.size()))) {
+    logEnd += static_cast<int64_t>(line.size());
+  }
+}
+
+void CloseRunLog() {
+  if (logFile != kNoFile) CloseFileHandle(logFile);
+  logFile = kNoFile;
+  logEnd = 0;
+}

@@ -1,0 +1,194 @@
+// command_line.cpp: splitting and reading the administrator's command line.
+#include "settings/command_line.h"
+
+#include <cstddef>
+
+#include "text/text_helpers.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The program's name ends at the first blank outside quotes; quotes there
+// only group, and backslashes are path separators.
+size_t SkipProgramName(const std::string& line) {
+  size_t at = 0;
+  bool quoted = false;
+  for (; at < line.size(); ++at) {
+    if (line[at] == '"') {
+      quoted = !quoted;
+    } else if (IsBlank(line[at]) && !quoted) {
+      break;
+    }
+  }
+  return at;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+enum OptionKind { kFlag, kValue };
+
+struct Option {
+  const char* name;
+  OptionKind kind;
+};
+
+const Option kOptions[] = {
+    {"quiet", kFlag},   {"passive", kFlag},  {"programs", kValue}, {"dir", kValue},
+    {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
+    {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
+    {"help", kFlag},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+bool Fail(std::string* error, const std::string& reason) {
+  *error = reason;
+  return false;
+}
+
+bool ReadPrograms(const std::string& value, CommandLineChoices* choices, std::string* error) {
+  if (Lower(value) == "all") {
+    choices->allPrograms = true;
+    return true;
+  }
+  size_t start = 0;
+  for (;;) {
+    size_t comma = value.find(',', start);
+    std::string name = TrimSpaces(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (name.empty()) return Fail(error, "The option /programs names an empty program: /programs=A,B or /programs=all.");
+    choices->programs.push_back(name);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+bool ReadProxy(const std::string& value, CommandLineChoices* choices, std::string* error) {
+  size_t colon = value.rfind(':');
+  std::string host = colon == std::string::npos ? std::string() : value.substr(0, colon);
+  std::string port = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+  bool portGood = !port.empty() && port.size() <= 5;
+  long number = 0;
+  for (char c : port) {
+    portGood = portGood && c >= '0' && c <= '9';
+    number = number * 10 + (c - '0');
+  }
+  if (host.empty() || !portGood || number < 1 || number > 65535) {
+    return Fail(error, "The option /proxy needs a host and a port: /proxy=HOST:PORT.");
+  }
+  choices->proxyHost = host;
+  choices->proxyPort = port;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineWords(const std::string& commandLine) {
+  std::vector<std::string> words;
+  size_t at = SkipProgramName(commandLine);
+  for (;;) {
+    while (at < commandLine.size() && IsBlank(commandLine[at])) ++at;
+    if (at >= commandLine.size()) return words;
+    std::string word;
+    bool quoted = false;
+    while (at < commandLine.size() && (quoted || !IsBlank(commandLine[at]))) {
+      size_t backslashes = 0;
+      while (at < commandLine.size() && commandLine[at] == '\\') {
+        ++backslashes;
+        ++at;
+      }
+      if (at < commandLine.size() && commandLine[at] == '"') {
+        word.append(backslashes / 2, '\\');
+        if (backslashes % 2 == 1) {
+          word += '"';
+        } else if (quoted && at + 1 < commandLine.size() && commandLine[at + 1] == '"') {
+          word += '"';  // "" inside quotes is a quote, as the C runtime reads it
+          ++at;
+        } else {
+          quoted = !quoted;
+        }
+        ++at;
+      } else {
+        word.append(backslashes, '\\');
+        if (at < commandLine.size() && (quoted || !IsBlank(commandLine[at]))) word += commandLine[at++];
+      }
+    }
+    words.push_back(word);
+  }
+}
+
+bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices* choices, std::string* error) {
+  std::vector<std::string> seen;
+  for (const std::string& word : words) {
+    if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) {
+      return Fail(error, "\"" + word + "\" is not an option; options begin with \"/\".");
+    }
+    size_t equals = word.find('=');
+    std::string name = Lower(word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
+    const Option* option = FindOption(name);
+    if (option == nullptr) return Fail(error, "\"" + word + "\" is not an option of this setup.");
+    std::string canonical = name == "?" ? "help" : name;
+    for (const std::string& earlier : seen) {
+      if (earlier == canonical) return Fail(error, "The option /" + name + " is given twice.");
+    }
+    seen.push_back(canonical);
+    if (option->kind == kFlag) {
+      if (equals != std::string::npos) return Fail(error, "The option /" + name + " takes no value.");
+    } else if (equals == std::string::npos || equals + 1 == word.size()) {
+      return Fail(error, "The option /" + name + " needs a value after \"=\".");
+    }
+    std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+    if (name == "quiet") choices->quiet = true;
+    if (name == "passive") choices->passive = true;
+    if (name == "?" || name == "help") choices->help = true;
+    if (name == "programs" && !ReadPrograms(value, choices, error)) return false;
+    if (name == "dir") choices->folder = value;
+    if (name == "offline") choices->offline = true;
+    if (name == "downloadonly") choices->downloadOnly = true;
+    if (name == "proxy" && !ReadProxy(value, choices, error)) return false;
+    if (name == "noproxy") choices->noProxy = true;
+    if (name == "noicons") choices->noIcons = true;
+    if (name == "forceruntime") choices->forceRuntime = true;
+    if (name == "log") choices->logFile = value;
+  }
+  if (choices->quiet && choices->passive) return Fail(error, "The options /quiet and /passive exclude each other.");
+  if (choices->offline && choices->downloadOnly) {
+    return Fail(error, "The options /offline and /downloadonly exclude each other.");
+  }
+  if (!choices->proxyHost.empty() && choices->noProxy) {
+    return Fail(error, "The options /proxy and /noproxy exclude each other.");
+  }
+  if (choices->Unattended() && !choices->allPrograms && choices->programs.empty() && !choices->help) {
+    return Fail(error, std::string("The option /") + (choices->quiet ? "quiet" : "passive") +
+                           " needs /programs=A,B or /programs=all.");
+  }
+  return true;
+}
+
+std::string CommandLineUsage() {
+  return "Usage: DARovad [options]\r\n"
+         "  /quiet              install without any window (needs /programs)\r\n"
+         "  /passive            show progress only, ask nothing (needs /programs)\r\n"
+         "  /programs=A,B|all   the programs to install, as the catalogue names them\r\n"
+         "  /dir=PATH           the install folder\r\n"
+         "  /offline            install from the download folder only\r\n"
+         "  /downloadonly       download the files, install nothing\r\n"
+         "  /proxy=HOST:PORT    connect through this proxy\r\n"
+         "  /noproxy            connect directly\r\n"
+         "  /noicons            make no Start-menu group and icons\r\n"
+         "  /forceruntime       fetch the runtime files even when current\r\n"
+         "  /log=FILE           write a log of the run to FILE\r\n"
+         "  /? or /help         show this text\r\n"
+         "Exit codes: 0 installed completely, 1 finished but incomplete, 2 canceled,\r\n"
+         "3 wrong command line, 4 catalogue not fetched or verified, 5 install folder not usable.\r\n";
+}
