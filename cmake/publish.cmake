@@ -13,3 +13,10 @@ target_link_libraries(darovad-publish PRIVATE darovad_publish)
 if(WIN32)
   target_link_options(darovad-publish PRIVATE -mconsole)
 endif()
+
+if(WIN32)
+  # The Windows build of the tool on a small folder, under Wine (its own prefix of the tree).
+  add_test(NAME publish-tool COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/publish_tool_under_wine.sh
+                                     $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run)
+  set_tests_properties(publish-tool PROPERTIES TIMEOUT 300)
+endif()

@@ -8,6 +8,7 @@
 #include "publish/catalogue_lines.h"
 #include "publish/named_files.h"
 #include "publish/publisher_files.h"
+#include "publish/signature_problem.h"
 #include "text/text_helpers.h"
 #include "transfer/http_date.h"
 
@@ -109,18 +110,21 @@ class FolderCheck {
 }  // namespace
 
 int CheckCommand(const std::string& www, const std::string& publicKeyFile, std::string* out, std::string* err) {
-  (void)publicKeyFile;
   std::string folder = FolderOf(www);
   std::string text;
-  if (!ReadWholeFile(folder + kCatalogueName, &text)) {
-    *err += folder + kCatalogueName + ": cannot be read\n";
-    return 1;
-  }
+  if (!ReadCatalogueOf(folder, &text, err)) return 1;
   CatalogueText catalogue(text);
   std::vector<CatalogueProblem> problems = FolderCheck(folder, catalogue).Run();
   for (const CatalogueProblem& problem : problems)
     *out += std::string(kCatalogueName) + ":" + std::to_string(problem.line) + ": " + problem.text + "\n";
   size_t count = problems.size();
+  if (!publicKeyFile.empty()) {
+    std::string problem = SignatureProblem(text, folder + kCatalogueSignatureName, publicKeyFile);
+    if (!problem.empty()) {
+      *out += problem + "\n";
+      ++count;
+    }
+  }
   if (count == 0) {
     *out += "no problems found\n";
     return 0;

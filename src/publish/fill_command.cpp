@@ -11,10 +11,7 @@ int FillCommand(const std::string& www, std::string* out, std::string* err) {
   std::string folder = FolderOf(www);
   std::string cataloguePath = folder + kCatalogueName;
   std::string text;
-  if (!ReadWholeFile(cataloguePath, &text)) {
-    *err += cataloguePath + ": cannot be read\n";
-    return 1;
-  }
+  if (!ReadCatalogueOf(folder, &text, err)) return 1;
   CatalogueText catalogue(text);
   std::vector<TextEdit> edits;
   bool failed = false;

@@ -13,10 +13,7 @@ int HashCommand(const std::string& www, std::string* out, std::string* err) {
   std::string folder = FolderOf(www);
   std::string cataloguePath = folder + kCatalogueName;
   std::string text;
-  if (!ReadWholeFile(cataloguePath, &text)) {
-    *err += cataloguePath + ": cannot be read\n";
-    return 1;
-  }
+  if (!ReadCatalogueOf(folder, &text, err)) return 1;
   CatalogueText catalogue(text);
   CatalogueEdits edits(catalogue);
   // All or nothing: a catalogue half hashed would pass files a publisher meant to pin.

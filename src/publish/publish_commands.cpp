@@ -14,10 +14,13 @@ std::string PublishUsage() {
 int RunPublishCommand(const std::vector<std::string>& args, std::string* out, std::string* err) {
   size_t operands = args.empty() ? 0 : args.size() - 1;
   const std::string command = args.empty() ? std::string() : args[0];
+  if (command == "keygen" && operands == 1) return KeygenCommand(args[1], out, err);
   if (command == "hash" && operands == 1) return HashCommand(args[1], out, err);
   if (command == "check" && (operands == 1 || operands == 2))
     return CheckCommand(args[1], operands == 2 ? args[2] : std::string(), out, err);
   if (command == "fill" && operands == 1) return FillCommand(args[1], out, err);
+  if (command == "sign" && operands == 2) return SignCommand(args[1], args[2], out, err);
+  if (command == "verify" && operands == 2) return VerifyCommand(args[1], args[2], out, err);
   *err += PublishUsage();
   return 2;
 }

@@ -21,6 +21,19 @@
 #include "platform/console_world.h"
 #include "publish/publish_commands.h"
 
+namespace {
+
+std::string WithPathAsGiven(std::string text, const std::string& platformPath, const std::string& given) {
+  if (platformPath.empty() || platformPath == given) return text;
+  for (size_t at = text.find(platformPath); at != std::string::npos;
+       at = text.find(platformPath, at + given.size())) {
+    text.replace(at, platformPath.size(), given);
+  }
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (!EnterConsoleWorld()) {
     std::fputs("darovad-publish: cannot set up its file world\n", stderr);
@@ -30,6 +43,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.push_back(i == 1 ? std::string(argv[i]) : ConsolePathOfArgument(argv[i]));
   std::string out, err;
   int code = RunPublishCommand(args, &out, &err);
+  // Messages name the paths as the user wrote them, not as the platform sees them.
+  for (size_t i = 1; i < args.size(); ++i) {
+    out = WithPathAsGiven(out, args[i], argv[i + 1]);
+    err = WithPathAsGiven(err, args[i], argv[i + 1]);
+  }
   std::fputs(out.c_str(), stdout);
   std::fputs(err.c_str(), stderr);
   LeaveConsoleWorld();

@@ -8,6 +8,7 @@
 #include "installer/zip_entry_date.h"
 #include "platform/file_system.h"
 #include "platform/sha256.h"
+#include "text/hex_text.h"
 #include "text/text_helpers.h"
 
 const char kCatalogueName[] = "programlist.ini";
@@ -18,16 +19,6 @@ namespace {
 // Larger entries are not copied out to have their version read.
 const uint64_t kMostVersionedEntry = 256ull * 1024 * 1024;
 const int32_t kPiece = 256 * 1024;
-
-std::string HexOf(const Sha256Digest& digest) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (uint8_t byte : digest.bytes) {
-    text += digits[byte >> 4];
-    text += digits[byte & 15];
-  }
-  return text;
-}
 
 // Copies the archive's current entry to a new file at path; false when any part fails.
 bool CopyCurrentEntry(unzFile archive, const std::string& path) {
@@ -74,21 +65,25 @@ std::string FileSha256Text(const std::string& path) {
     at += got;
   }
   Sha256Digest digest;
-  return hash.Finish(&digest) ? HexOf(digest) : std::string();
+  return hash.Finish(&digest) ? HexText(digest.bytes, sizeof digest.bytes) : std::string();
 }
 
 std::string Sha256Text(const std::string& bytes) {
   Sha256 hash;
   hash.Add(bytes.data(), bytes.size());
   Sha256Digest digest;
-  return hash.Finish(&digest) ? HexOf(digest) : std::string();
+  return hash.Finish(&digest) ? HexText(digest.bytes, sizeof digest.bytes) : std::string();
 }
 
 bool IsSha256Text(const std::string& text) {
-  if (text.size() != 64) return false;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
-  return true;
+  Sha256Digest digest;
+  return ReadHexText(text, digest.bytes, sizeof digest.bytes);
+}
+
+bool ReadCatalogueOf(const std::string& folder, std::string* text, std::string* err) {
+  if (ReadWholeFile(folder + kCatalogueName, text)) return true;
+  *err += folder + kCatalogueName + ": cannot be read\n";
+  return false;
 }
 
 FirstEntryFacts ReadFirstEntryFacts(const std::string& archivePath) {

@@ -13,6 +13,10 @@ extern const char kCatalogueSignatureName[];  // "programlist.ini.sig"
 // The folder text with one trailing backslash, separators as backslashes.
 std::string FolderOf(const std::string& www);
 
+// The catalogue's bytes from the folder (ending with a backslash); false,
+// with the reason added to err, when it cannot be read.
+bool ReadCatalogueOf(const std::string& folder, std::string* text, std::string* err);
+
 // Replaces the file's contents with bytes (created when missing); false on failure.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_signature.h"
 #include "files/file_helpers.h"
 #include "platform/posix/posix_world.h"
 #include "publish/publish_commands.h"
@@ -280,6 +282,92 @@ TEST_F(PublisherFolder, TheProgramTakesHostPathsAndShowsItsUsage) {
     EXPECT_EQ(usage.code, 2) << wrong;
     EXPECT_EQ(usage.out, PublishUsage()) << wrong;
   }
+}
+
+P256PublicKey ReadPublic(const std::string& path) {
+  P256PublicKey key;
+  EXPECT_TRUE(ParsePublicKeyText(ReadFileOr(path, ""), &key)) << path;
+  return key;
+}
+
+TEST_F(PublisherFolder, KeygenMakesAPrivateFileAndNeverOverwritesOne) {
+  std::string keys = FreshTestFolder();
+  Outcome made = Command({"keygen", keys + "publisher"});
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::string privateText = ReadFileOr(keys + "publisher", ""), publicText = ReadFileOr(keys + "publisher.pub", "");
+  P256PrivateKey key;
+  P256PublicKey publicKey;
+  ASSERT_TRUE(ParsePrivateKeyText(privateText, &key));
+  ASSERT_TRUE(ParsePublicKeyText(publicText, &publicKey));
+  EXPECT_EQ(PublicKeyText(key.publicKey), publicText);
+  EXPECT_EQ(made.out, "key " + PublisherKeyId(publicKey) + ": private key in " + keys + "publisher, public key in " +
+                          keys + "publisher.pub\n");
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(HostPathOf(keys + "publisher")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // Neither an existing private key nor a public one left beside a lost private key is replaced.
+  Outcome again = Command({"keygen", keys + "publisher"});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_EQ(again.err, keys + "publisher: exists already; a key is never overwritten\n");
+  EXPECT_EQ(ReadFileOr(keys + "publisher", ""), privateText);
+  DeleteOneFile(keys + "publisher");
+  EXPECT_EQ(Command({"keygen", keys + "publisher"}).code, 1);
+  EXPECT_EQ(ReadFileOr(keys + "publisher", "(none)"), "(none)");
+  EXPECT_EQ(ReadFileOr(keys + "publisher.pub", ""), publicText);
+}
+
+TEST_F(PublisherFolder, SignRaisesSerialAndVerifyRefusesEveryChange) {
+  std::string keys = FreshTestFolder();
+  ASSERT_EQ(Command({"keygen", keys + "key"}).code, 0);
+  ASSERT_EQ(Command({"keygen", keys + "other"}).code, 0);
+  const std::string key = keys + "key", publicKey = keys + "key.pub";
+
+  Outcome first = Command({"sign", www, key});
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(Catalogue(), Replaced(catalogue, "Program1=Viewer\n", "Program1=Viewer\nSerial=1\n"));
+  ASSERT_EQ(Command({"sign", www, key}).code, 0);
+  const std::string signedText = Replaced(catalogue, "Program1=Viewer\n", "Program1=Viewer\nSerial=2\n");
+  EXPECT_EQ(Catalogue(), signedText);
+  Outcome good = Command({"verify", www, publicKey});
+  EXPECT_EQ(good.code, 0) << good.err;
+  EXPECT_EQ(good.out, "programlist.ini.sig: good\n");
+  EXPECT_EQ(Command({"check", www, publicKey}).out, "no problems found\n");
+  const std::string signature = ReadFileOr(www + "programlist.ini.sig", "");
+
+  struct Refusal {
+    const char* name;
+    std::function<void()> change;
+    std::string message;
+  };
+  const Refusal refusals[] = {
+      {"a changed catalogue byte", [&] { PlantFile(www + "programlist.ini", Replaced(signedText, "Serial=2", "Serial=3")); },
+       "does not verify: the catalogue or the signature changed after signing"},
+      {"no signature", [&] { DeleteOneFile(www + "programlist.ini.sig"); }, "missing: the catalogue is not signed"},
+      {"a damaged signature", [&] { PlantFile(www + "programlist.ini.sig", signature.substr(0, 40)); },
+       "damaged: it is not a signature"},
+      {"another key's signature", [&] { ASSERT_EQ(Command({"sign", www, keys + "other"}).code, 0); },
+       "made with another key, not " + PublisherKeyId(ReadPublic(publicKey))},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    PlantFile(www + "programlist.ini", signedText);
+    PlantFile(www + "programlist.ini.sig", signature);
+    r.change();
+    Outcome refused = Command({"verify", www, publicKey});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "programlist.ini.sig: " + r.message + "\n");
+    Outcome checked = Command({"check", www, publicKey});
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.out, "programlist.ini.sig: " + r.message + "\n");
+  }
+
+  PlantFile(www + "programlist.ini", Replaced(signedText, "Serial=2", "Serial=two"));
+  Outcome badSerial = Command({"sign", www, key});
+  EXPECT_EQ(badSerial.code, 1);
+  EXPECT_EQ(badSerial.err, "programlist.ini:" + std::to_string(LineOf(signedText, "Serial=")) +
+                               ": Serial \"two\" is no whole number\n");
+  EXPECT_EQ(Command({"verify", www, key}).err, key + ": not a public key\n");
 }
 
 }  // namespace
