@@ -2,6 +2,7 @@
 #include "publish/publish_commands.h"
 
 #include <algorithm>
+#include <set>
 
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
@@ -43,7 +44,9 @@ class FolderCheck {
         continue;
       }
       const CatalogueLine* hash = catalogue_.Find("SHA256", file.path);
-      if (hash && IsSha256Text(hash->value) && LowerCase(hash->value) != FileSha256Text(local))
+      // A file named twice is reported once at its hash's line.
+      if (hash && IsSha256Text(hash->value) && hashLinesReported_.insert(hash->number).second &&
+          LowerCase(hash->value) != FileSha256Text(local))
         Add(hash->number, file.path + ": the hash does not match the file");
       if (!hash && pinned)
         Add(file.line->number, file.path + (PathFitsAHashKey(file.path) ? ": no hash in [SHA256]"
@@ -109,6 +112,7 @@ class FolderCheck {
   const std::string folder_;
   const CatalogueText& catalogue_;
   std::vector<CatalogueProblem> problems_;
+  std::set<int> hashLinesReported_;
 };
 
 }  // namespace
