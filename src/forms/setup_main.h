@@ -25,6 +25,9 @@
 
 struct DownloadPlan;
 
+// The question every attempt to close the wizard asks.
+extern const char* const kCancelQuestion;
+
 class SetupMain : public Form {
  public:
   SetupMain();

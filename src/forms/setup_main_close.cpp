@@ -2,6 +2,8 @@
 #include "forms/setup_main.h"
 #include "platform/message_box.h"
 
+const char* const kCancelQuestion = "Are you sure you want to cancel installation?";
+
 namespace {
 
 const char* const kCanceledMessage =
@@ -17,8 +19,7 @@ void SetupMain::cmdCancelClick() { Close(); }
 
 bool SetupMain::QueryUnload() {
   if (cmdCancel->caption == "&Close") return true;
-  int answer = ShowMessageBox("Are you sure you want to cancel installation?",
-                              kBoxYesNo | kBoxIconQuestion | kBoxDefault2);
+  int answer = ShowMessageBox(kCancelQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2);
   if (answer == kAnswerYes) ShowCanceledPage();
   // Either way the window stays: only a close with "&Close" on the button gets through.
   return false;

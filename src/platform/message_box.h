@@ -30,3 +30,10 @@ const char* const kProgramTitle = "DARovad";
 // Shows a modal message box over the program's active window and returns the
 // button pressed. On posix the answer comes from the test's script.
 int ShowMessageBox(const std::string& text, int style);
+
+// Runs without a person answer every box by a rule instead of a click: while
+// an answerer is set, ShowMessageBox shows nothing and returns its answer.
+// nullptr brings the boxes back.
+typedef int (*MessageBoxAnswerer)(const std::string& text, int style);
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
+MessageBoxAnswerer CurrentMessageBoxAnswerer();

@@ -22,3 +22,8 @@
 #include "transfer/transfer_state.h"
 
 std::string DownloadFile(TransferState& t, const std::string& url);
+
+// The two questions that change the run's mode, for the rule that answers
+// boxes when nobody is there.
+extern const char* const kSwitchToOffline;  // the server cannot be reached, a local copy exists
+extern const char* const kSwitchToOnline;   // offline, and no local copy exists

@@ -3,7 +3,10 @@
 #include "files/file_helpers.h"
 #include "platform/message_box.h"
 #include "transfer/cache_path.h"
+#include "transfer/download_file.h"
 #include "transfer/download_steps.h"
+
+const char* const kSwitchToOnline = "File does not exist.  Do you want to switch to online installation mode?";
 
 DownloadStep OfflineStep(DownloadRun& run) {
   TransferState& t = run.t;
@@ -15,9 +18,7 @@ DownloadStep OfflineStep(DownloadRun& run) {
   } else if (FileExists(ProgramFolderCopy(run))) {
     run.result = ProgramFolderCopy(run);
   } else {
-    int answer = ShowMessageBox(
-        "File does not exist.  Do you want to switch to online installation mode?",
-        kBoxYesNo | kBoxIconExclamation);
+    int answer = ShowMessageBox(kSwitchToOnline, kBoxYesNo | kBoxIconExclamation);
     if (answer == kAnswerYes) {
       // Lasting: every later file of the run is fetched too.
       SetChecked(t.OfflineInstall, false);

@@ -3,12 +3,14 @@
 #include "files/file_helpers.h"
 #include "platform/message_box.h"
 #include "transfer/cache_path.h"
+#include "transfer/download_file.h"
 #include "transfer/download_steps.h"
-
-namespace {
 
 const char* const kSwitchToOffline =
     "Could not connect.  Do you want to switch to offline installation mode?";
+
+namespace {
+
 const char* const kRetryLine = "Click Retry to try downloading the file again,";
 const char* const kChoiceLine = "Ignore to skip this file, or Abort to cancel installation.";
 
