@@ -1,8 +1,16 @@
-// program_entry.cpp: the program's entry: start the wizard, then live on window events.
+// program_entry.cpp: the program's entry: the wizard, or the run its command line asks for.
+#include <string>
+#include <vector>
+
+#include "app/command_line_run.h"
 #include "app/start_up.h"
 #include "platform/form_host.h"
+#include "platform/own_module.h"
+#include "settings/command_line.h"
 
 int main() {
+  std::vector<std::string> words = CommandLineWords(OwnCommandLine());
+  if (!words.empty()) return RunFromCommandLine(words);
   StartSetup();
   HostRunProgram();
   return 0;

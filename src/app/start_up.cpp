@@ -22,11 +22,15 @@ void FillSetupSettings() {
   SetupSettings.MachineRegistryRoot = LoadResourceString(IDS_MACHINE_REGISTRY_ROOT);
 }
 
-SetupMain& StartSetup() {
+SetupMain& StartSetup(bool hidden) {
   FillSetupSettings();
   // Made once and never destroyed: the process ends from inside its unload
   // handler, and no exit-time destructor should outlive the platform's host.
   static SetupMain* window = new SetupMain;
-  window->Show();
+  if (hidden) {
+    window->LoadHidden();
+  } else {
+    window->Show();
+  }
   return *window;
 }

@@ -11,5 +11,6 @@ void FillSetupSettings();
 
 // The start-up routine: fills SetupSettings, shows the one SetupMain window
 // (its load handler runs now) and returns it without waiting. The window lives
-// until the process ends.
-SetupMain& StartSetup();
+// until the process ends. Hidden, the window is loaded and made but never
+// shown (a quiet run).
+SetupMain& StartSetup(bool hidden = false);

@@ -7,3 +7,6 @@
 void PumpPendingEvents();
 // Blocks until at least one message or event came, and handles what came.
 void WaitForEvents();
+// Handles what comes for about that long, then returns: a pause that keeps
+// the program's windows and sockets alive. Natively no time passes.
+void PauseHandlingEvents(int milliseconds);

@@ -14,6 +14,9 @@ enum ControlProperty : int;
 
 // Creates (first call) and shows the form's windows.
 void HostShowForm(Form& form);
+// Creates the form's windows (first call) and leaves them hidden: its timers
+// and sockets work while nothing is on the screen.
+void HostCreateFormHidden(Form& form);
 // Runs a nested message loop until the form is hidden or unloaded.
 void HostRunModal(Form& form);
 void HostHideForm(Form& form);

@@ -6,6 +6,10 @@
 // Full path of the running program's file ("C:\x\DARovad.exe"); "" on failure.
 std::string OwnModulePath();
 
+// The command line the program was started with, its own name first, as the
+// system gives it.
+std::string OwnCommandLine();
+
 // The four parts of the file version in the program's version resource
 // (major, minor, build, revision); false when it has none.
 struct ModuleVersion {

@@ -59,6 +59,15 @@ void Form::Show() {
   HostShowForm(*this);
 }
 
+void Form::LoadHidden() {
+  if (loaded_) return;
+  loaded_ = true;
+  Load();
+  if (!loaded_) return;
+  hasWindows_ = true;
+  HostCreateFormHidden(*this);
+}
+
 void Form::ShowModal() {
   Show();
   if (visible_) HostRunModal(*this);

@@ -63,6 +63,9 @@ class Form {
   // Shows the form; the first show after loading (or after an unload) runs
   // Load before the windows appear.
   void Show();
+  // Loads the form like a first Show and makes its windows, but shows nothing:
+  // for a run that has no window on the screen.
+  void LoadHidden();
   // Shows the form modally: returns when it is hidden or unloaded.
   void ShowModal();
   void Hide();

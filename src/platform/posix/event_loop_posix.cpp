@@ -227,3 +227,5 @@ void PumpPendingEvents() {
 void WaitForEvents() {
   if (!PosixWaitOnce()) ++blockedWaits;
 }
+
+void PauseHandlingEvents(int) { PumpPendingEvents(); }

@@ -42,6 +42,8 @@ bool quitRequested = false;
 
 void HostShowForm(Form& form) { PosixFormOpened(form); }
 
+void HostCreateFormHidden(Form&) {}
+
 void HostRunModal(Form& form) {
   if (modalScripts.empty()) {
     unexpectedModalForms.push_back(form.name);

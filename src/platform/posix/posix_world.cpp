@@ -25,6 +25,7 @@ int timeZoneBias = 0;
 std::map<char, unsigned> driveTypes;
 std::vector<std::string> deniedHostFolders;
 std::string ownModulePath = "C:\\setup\\DARovad.exe";
+std::string ownCommandLine = "C:\\setup\\DARovad.exe";
 ModuleVersion ownModuleVersion = {1, 2, 0, 1};
 std::map<int, std::string> resourceStrings;
 
@@ -250,6 +251,9 @@ void SetWorldOwnModule(const std::string& windowsPath, const ModuleVersion& vers
 }
 
 std::string OwnModulePath() { return ownModulePath; }
+
+void SetWorldCommandLine(const std::string& line) { ownCommandLine = line; }
+std::string OwnCommandLine() { return ownCommandLine; }
 
 bool OwnModuleVersion(ModuleVersion* version) {
   *version = ownModuleVersion;

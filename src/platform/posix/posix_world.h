@@ -31,6 +31,8 @@ void SetWorldDriveType(char letter, unsigned type);
 // version 1.2.0.1), for native programs and tests.
 struct ModuleVersion;
 void SetWorldOwnModule(const std::string& windowsPath, const ModuleVersion& version);
+// The command line OwnCommandLine gives (the program's own name first).
+void SetWorldCommandLine(const std::string& line);
 // A text of that program's version resource (at first those of the product's
 // own: ProductName "DARovad", LegalCopyright "Copyright (C) 2026 DARovad
 // Project"); "" takes it away.

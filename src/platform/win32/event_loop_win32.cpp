@@ -28,3 +28,13 @@ void WaitForEvents() {
   MsgWaitForMultipleObjectsEx(0, 0, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   PumpPendingEvents();
 }
+
+void PauseHandlingEvents(int milliseconds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD passed = GetTickCount() - start;
+    if (milliseconds <= 0 || passed >= static_cast<DWORD>(milliseconds)) return;
+    MsgWaitForMultipleObjectsEx(0, 0, static_cast<DWORD>(milliseconds) - passed, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    PumpPendingEvents();
+  }
+}

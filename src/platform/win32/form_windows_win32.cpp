@@ -384,6 +384,10 @@ void HostShowForm(Form& form) {
   }
 }
 
+void HostCreateFormHidden(Form& form) {
+  if (FindFormWindow(&form) == nullptr) CreateFormWindows(form);
+}
+
 void HostHideForm(Form& form) {
   FormWindow* formWindow = FindFormWindow(&form);
   if (formWindow == nullptr) return;

@@ -5,6 +5,11 @@
 
 #include <vector>
 
+std::string OwnCommandLine() {
+  const char* line = GetCommandLineA();
+  return line != nullptr ? line : "";
+}
+
 std::string OwnModulePath() {
   char buffer[MAX_PATH + 1];
   DWORD length = GetModuleFileNameA(0, buffer, sizeof buffer);

@@ -1,0 +1,90 @@
+// command_line_run.cpp: reading the command line, refusing a wrong one, and starting the run it asks for.
+#include "app/command_line_run.h"
+
+#include "app/start_up.h"
+#include "app/unattended_run.h"
+#include "files/run_log.h"
+#include "forms/setup_main.h"
+#include "platform/event_loop.h"
+#include "platform/form_host.h"
+#include "platform/message_box.h"
+#include "platform/own_module.h"
+#include "settings/command_line.h"
+#include "settings/setup_settings.h"
+#include "text/text_helpers.h"
+#include "wizard/unattended_answers.h"
+
+namespace {
+
+// /quiet anywhere on the line keeps every box away, even when the line is wrong.
+bool AsksForQuiet(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    std::string lower = LowerCase(word);
+    if (lower == "/quiet" || lower == "-quiet") return true;
+  }
+  return false;
+}
+
+void LogUsage() {
+  std::string usage = CommandLineUsage();
+  for (size_t start = 0; start < usage.size();) {
+    size_t end = usage.find("\r\n", start);
+    if (end == std::string::npos) end = usage.size();
+    LogEvent(usage.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+int End(int code) {
+  LogEvent("Exit code " + std::to_string(code));
+  CloseRunLog();
+  return code;
+}
+
+int Refuse(const std::string& reason, bool quiet) {
+  LogEvent("Wrong command line: " + reason);
+  LogUsage();
+  if (!quiet) ShowMessageBox(reason + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
+  return End(kExitWrongCommandLine);
+}
+
+}  // namespace
+
+int RunFromCommandLine(const std::vector<std::string>& words) {
+  CommandLineChoices choices;
+  std::string reason;
+  bool quiet = AsksForQuiet(words);
+  bool good = ParseCommandLine(words, &choices, &reason);
+  if (!choices.logFile.empty() && !OpenRunLog(choices.logFile)) {
+    // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
+    std::string text = "The log file \"" + choices.logFile + "\" cannot be opened.";
+    if (!quiet) ShowMessageBox(text + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
+    return kExitWrongCommandLine;
+  }
+  LogEvent("Command line: " + OwnCommandLine());
+  if (!good) return Refuse(reason, quiet);
+  if (choices.help) {
+    LogUsage();
+    if (!quiet) ShowMessageBox(CommandLineUsage(), kBoxOk | kBoxIconInformation);
+    return End(kExitInstalled);
+  }
+  if (!choices.Unattended()) {
+    // The wizard as ever, with the options it has boxes for already set.
+    SetupMain& window = StartSetup();
+    ApplyWindowChoices(window, choices);
+    HostRunProgram();
+    return End(kExitInstalled);
+  }
+
+  SetMessageBoxAnswerer(UnattendedAnswer);
+  SetUnattendedPause(PauseHandlingEvents);
+  SetupMain& window = StartSetup(choices.quiet);
+  LogEvent("Base URL: " + SetupSettings.BaseUrl);
+  int code = RunUnattended(window, choices, &reason);
+  if (code == kExitWrongCommandLine) {
+    SetMessageBoxAnswerer(nullptr);
+    return Refuse(reason, quiet);
+  }
+  LogEvent(code == kExitInstalled ? "Installation complete." : "Installation incomplete or canceled.");
+  return End(code);
+}

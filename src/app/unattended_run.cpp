@@ -1,0 +1,110 @@
+// unattended_run.cpp: the quiet and passive runs: the catalogue, the selection and the install, pressed by the program.
+#include "app/unattended_run.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/folder_writable.h"
+#include "catalogue/ini_value.h"
+#include "files/file_helpers.h"
+#include "files/run_log.h"
+#include "forms/setup_main.h"
+#include "platform/file_system.h"
+#include "settings/setup_settings.h"
+#include "text/leading_number.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+void Press(Control* button) {
+  if (button->Click) button->Click();
+}
+
+// A check box's change raises its click, as a click would: the handlers keep
+// the other boxes consistent.
+void SetBox(Control* box, bool on) { box->SetValue(on ? 1 : 0); }
+
+// Selects the programs the command line names; false with *reason when the catalogue lacks one.
+bool SelectPrograms(SetupMain& w, const CommandLineChoices& choices, std::string* reason) {
+  int32_t listed = static_cast<int32_t>(w.ProgramList->items.size());
+  std::vector<std::string> sections;
+  for (int32_t i = 0; i < listed; ++i) {
+    sections.push_back(GetIniValue(w.CataloguePath, "Main", "Program" + std::to_string(i)));
+  }
+  for (int32_t i = 0; i < listed; ++i) w.ProgramList->SetSelected(i, choices.allPrograms);
+  for (const std::string& wanted : choices.programs) {
+    bool found = false;
+    for (int32_t i = 0; i < listed; ++i) {
+      if (LowerCase(sections[i]) == LowerCase(wanted)) {
+        w.ProgramList->SetSelected(i, true);
+        found = true;
+      }
+    }
+    if (!found) {
+      *reason = "The catalogue names no program \"" + wanted + "\".";
+      return false;
+    }
+  }
+  for (int32_t i = 0; i < listed; ++i) {
+    if (w.ProgramList->selected.size() > static_cast<size_t>(i) && w.ProgramList->selected[i]) {
+      LogEvent("Selected " + sections[i] + ": " + w.ProgramList->items[i]);
+    }
+  }
+  return true;
+}
+
+bool FolderUsable(const std::string& folder) {
+  if (folder.empty()) return false;
+  EnsureFolder(folder);
+  return FolderExists(folder) && IsFolderWritable(folder);
+}
+
+}  // namespace
+
+void ApplyWindowChoices(SetupMain& w, const CommandLineChoices& choices) {
+  if (choices.offline) SetBox(w.OfflineInstall, true);
+  if (choices.downloadOnly) SetBox(w.DownloadOnly, true);
+  if (choices.noProxy) SetBox(w.UseProxy, false);
+  if (!choices.proxyHost.empty()) {
+    SetBox(w.UseProxy, true);
+    w.ProxyHost->SetCaption(choices.proxyHost);
+    w.ProxyPort->SetCaption(choices.proxyPort);
+  }
+  if (choices.noIcons) SetBox(w.AddIcons, false);
+  if (choices.forceRuntime) SetBox(w.NoVersionCheck, true);
+}
+
+int RunUnattended(SetupMain& w, const CommandLineChoices& choices, std::string* reason) {
+  ApplyWindowChoices(w, choices);
+  LogEvent(std::string("Settings: ") + (w.OfflineInstall->value ? "offline" : "online") +
+           (w.DownloadOnly->value ? ", download only" : "") +
+           (w.UseProxy->value ? ", proxy " + w.ProxyHost->caption + ":" + w.ProxyPort->caption : ", no proxy") +
+           (w.AddIcons->value ? ", icons" : ", no icons") + (w.NoVersionCheck->value ? ", runtime files forced" : ""));
+  if (choices.passive) {
+    // Cancel is the one button a person has here.
+    w.cmdBack->SetVisible(false);
+    w.cmdNext->SetVisible(false);
+  }
+
+  Press(w.cmdNext);  // the catalogue step
+  if (w.SetupCanceled) return kExitCanceled;
+  if (w.CurrentPage != 1 || w.CataloguePath.empty() || !FileExists(w.CataloguePath) ||
+      w.ProgramList->items.empty()) {
+    LogEvent("The catalogue could not be had.");
+    return kExitNoCatalogue;
+  }
+  if (!SelectPrograms(w, choices, reason)) return kExitWrongCommandLine;
+  if (!choices.folder.empty()) w.InstallPath->SetCaption(WithTrailingBackslash(choices.folder));
+  Press(w.cmdNext);  // to the download page
+  if (w.CurrentPage != 2) return kExitCanceled;
+
+  const std::string folder = w.InstallPath->caption;
+  LogEvent("Install folder: " + folder);
+  if (!FolderUsable(folder)) {
+    LogEvent("The install folder cannot be made or written: " + folder);
+    return kExitFolderUnusable;
+  }
+  Press(w.cmdNext);  // Finish: the install run
+  if (w.SetupCanceled) return kExitCanceled;
+  return SetupSettings.InstallSucceeded ? kExitInstalled : kExitIncomplete;
+}
