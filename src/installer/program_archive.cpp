@@ -3,6 +3,7 @@
 
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "installer/zip_entry_walk.h"
 #include "platform/setup_toolkit.h"
 
@@ -18,12 +19,14 @@ void InstallProgramArchive(const std::string& archivePath, const std::string& fo
   if (!FileExists(archivePath)) return;
   const std::string exeName = ProgramExecutableName(archivePath, executableName);
   WalkZipEntries(archivePath, folder, false, [&](unzFile archive, const ZipEntry& entry, const std::string& destination) {
-    ExtractIfNewer(archive, entry, destination);
+    bool written = ExtractIfNewer(archive, entry, destination);
+    if (!entry.isFolder) LogEvent((written ? "Wrote " : "Kept ") + entry.outputPath);
     // The shortcut goes to whatever stands there now, new copy or kept newer one.
     if (entry.name == exeName && !linkName.empty() && addIcons) {
       SettleZipWrites(entry);
       fCreateShellFolder(SetupSettings.StartMenuGroup);
       fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "");
+      LogEvent("Shortcut " + SetupSettings.StartMenuGroup + "\\" + linkName + " to " + entry.outputPath);
     }
   });
 }

@@ -2,6 +2,7 @@
 #include "installer/runtime_install.h"
 
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "installer/file_version.h"
 #include "installer/install_spec.h"
 #include "installer/program_archive.h"
@@ -38,8 +39,14 @@ void InstallRuntimeFile(const std::string& archivePath, const std::string& insta
     if (entry.isFolder) return;
     // The replace case leaves the old file's removal to the extraction, which
     // does it only once the new copy is whole, honouring the no-prompt flag.
-    if (!FileExists(entry.outputPath) || ReplacesInstalledFile(spec, entry))
-      ExtractCurrentEntry(archive, entry.info, entry.name, destination, spec.noPrompt);
+    bool existed = FileExists(entry.outputPath);
+    if (!existed || ReplacesInstalledFile(spec, entry)) {
+      bool written = ExtractCurrentEntry(archive, entry.info, entry.name, destination, spec.noPrompt);
+      LogEvent(std::string("Runtime file ") + entry.outputPath +
+               (!written ? ": not written" : existed ? ": replaced" : ": installed"));
+    } else {
+      LogEvent(std::string("Runtime file ") + entry.outputPath + ": left as current");
+    }
     if (spec.selfRegister) DLLSelfRegister(LongPathName(entry.outputPath));
   });
 }

@@ -1,6 +1,8 @@
 // registry_ops.cpp: the registry operations, each one open, work and close on the store.
 #include "registry/registry_ops.h"
 
+#include "files/run_log.h"
+
 #include <vector>
 
 #include "platform/registry_store.h"
@@ -76,15 +78,23 @@ RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
 void SetRegValue(const std::string& path, const RegValue& value, uint32_t type) {
   RegistryPathParts parts = SplitRegistryPath(path);
   StoreKeyOwner key;
-  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) return;
+  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) {
+    LogEvent("Registry value " + path + " could not be set");
+    return;
+  }
   WriteValue(key.get(), parts.valueName, value, type);
+  LogEvent("Registry value " + path + " = " + value.AsText());
 }
 
 void CreateRegValue(const std::string& keyPath, const RegValue& value, uint32_t type) {
   RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
   StoreKeyOwner key;
-  if (StoreCreateKey(parts.root, parts.keyPath, kKeyCreateSubKey | kKeySetValue, key.out()) != 0) return;
+  if (StoreCreateKey(parts.root, parts.keyPath, kKeyCreateSubKey | kKeySetValue, key.out()) != 0) {
+    LogEvent("Registry key " + keyPath + " could not be made");
+    return;
+  }
   if (!value.IsNone()) WriteValue(key.get(), "", value, type);
+  LogEvent("Registry key " + keyPath + (value.IsNone() ? std::string() : " = " + value.AsText()));
 }
 
 void DeleteRegValue(const std::string& path) {

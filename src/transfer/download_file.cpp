@@ -12,6 +12,8 @@
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
 #include "files/file_modified_time.h"
+#include "files/run_log.h"
+#include "platform/file_times.h"
 #include "transfer/http_date.h"
 #include "transfer/reply_headers.h"
 #include "transfer/reply_reception.h"
@@ -116,10 +118,44 @@ bool EndedShort(const TransferState& t) {
 }
 
 DownloadStep ReadOutcome(DownloadRun& run);
+DownloadStep SendAndRead(DownloadRun& run);
+
+int64_t MillisecondOfDay(const SystemTime& t) {
+  return ((int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 1000 + t.milliseconds;
+}
+
+// A request takes less than a day.
+int64_t MillisecondsSince(const SystemTime& start) {
+  const int64_t day = 86400000;
+  return (MillisecondOfDay(UtcNow()) - MillisecondOfDay(start) + day) % day;
+}
+
+// One line of the run's log per request: what came back, how much, from where on, how long it took.
+void LogRequest(const DownloadRun& run, int64_t resumedFrom, const SystemTime& start) {
+  if (!RunLogOpen()) return;
+  const TransferState& t = run.t;
+  std::string status = t.ReplyHeader.substr(0, t.ReplyHeader.find('\r'));
+  if (status.empty()) status = "no reply";
+  if (t.ReplyAbandoned) status += " (abandoned)";
+  std::string line = "GET " + run.currentUrl + ": " + status + ", " + std::to_string(t.Body.WriteOffset) + " bytes";
+  if (resumedFrom > 0) line += ", resumed from " + std::to_string(resumedFrom);
+  line += ", " + std::to_string(MillisecondsSince(start)) + " ms";
+  LogEvent(line);
+}
 
 DownloadStep RequestStep(DownloadRun& run) {
   TransferState& t = run.t;
   if (LeavesCache(t)) return kSkipStep;
+  int64_t resumedFrom = 0, stamp = 0;
+  if (!ReadFileStamp(UrlToCachePath(t.RequestPath), &resumedFrom, &stamp)) resumedFrom = 0;
+  const SystemTime start = UtcNow();
+  DownloadStep next = SendAndRead(run);
+  LogRequest(run, resumedFrom, start);
+  return next;
+}
+
+DownloadStep SendAndRead(DownloadRun& run) {
+  TransferState& t = run.t;
   const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
   t.ReplyAbandoned = false;
@@ -216,5 +252,10 @@ std::string DownloadFile(TransferState& t, const std::string& url) {
   DownloadRun run(t, url, ProgramFolder());
   DownloadStep step = IsChecked(t.OfflineInstall) ? kOfflineStep : kConnectStep;
   while (step != kDone) step = Perform(run, step);
+  if (run.result.empty()) {
+    LogEvent("File " + url + ": canceled");
+  } else {
+    LogEvent("File " + url + ": " + run.result + (FileExists(run.result) ? "" : " (missing)"));
+  }
   return run.result;
 }
