@@ -25,6 +25,17 @@ bool AsksForQuiet(const std::vector<std::string>& words) {
   return false;
 }
 
+// The log a line names, also when the line is wrong elsewhere: the log is where
+// a quiet run says why it was refused.
+std::string NamedLog(const std::vector<std::string>& words) {
+  std::string named;
+  for (const std::string& word : words) {
+    std::string lower = LowerCase(word);
+    if (lower.compare(0, 5, "/log=") == 0 || lower.compare(0, 5, "-log=") == 0) named = word.substr(5);
+  }
+  return named;
+}
+
 void LogUsage() {
   std::string usage = CommandLineUsage();
   for (size_t start = 0; start < usage.size();) {
@@ -55,9 +66,10 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
   std::string reason;
   bool quiet = AsksForQuiet(words);
   bool good = ParseCommandLine(words, &choices, &reason);
-  if (!choices.logFile.empty() && !OpenRunLog(choices.logFile)) {
+  const std::string logFile = good ? choices.logFile : NamedLog(words);
+  if (!logFile.empty() && !OpenRunLog(logFile)) {
     // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
-    std::string text = "The log file \"" + choices.logFile + "\" cannot be opened.";
+    std::string text = "The log file \"" + logFile + "\" cannot be opened.";
     if (!quiet) ShowMessageBox(text + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
     return kExitWrongCommandLine;
   }

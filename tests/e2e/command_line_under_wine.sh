@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# command_line_under_wine.sh: the real DARovad.exe started with arguments under Wine, its exit code, files, registry and log read.
+#
+# Usage: command_line_under_wine.sh BUILD   (the Windows build tree, with DARovad.exe and demo-www)
+# The demo branding's base URL is 127.0.0.1:8321, which other tests rely on being unserved, so
+# the whole run moves into a network namespace of its own (root only), where the demo
+# publisher is served on that address with nginx and a tinyproxy beside it, both stopped after.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: command_line_under_wine.sh BUILD}" && pwd)
+
+if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "command-line test: needs root for its own network namespace; skipped"
+    exit 77
+  fi
+  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
+fi
+ip link set lo up
+
+work=$build/command-line-test
+rm -rf "$work"
+mkdir -p "$work/setup"
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+drive_c=$WINEPREFIX/drive_c
+install=$drive_c/Program\ Files/Brightwater\ Software
+xvfb_pid=
+cleanup() {
+  local status=$?
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  "$top/tools/demo-server" stop "$work/demo" >/dev/null 2>&1 || true
+  "$top/tools/test-servers" stop "$work/servers" >/dev/null 2>&1 || true
+  exit $status
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+
+"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+mkdir -p "$work/servers/www"
+"$top/tools/test-servers" start "$work/servers" >/dev/null
+proxy_port=$(sed -n 's/^proxy=//p' "$work/servers/ports")
+requests() { grep -c 'GET /' "$work/demo/access.log" 2>/dev/null || true; }
+
+wine wineboot -i >/dev/null 2>&1 || true
+
+cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
+}
+# Runs the exe (a Windows path) with arguments; sets $code.
+run() {
+  code=0
+  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
+}
+log_has() { grep -qF -- "$2" "$drive_c/$1"; }
+fresh_install() {
+  rm -rf "$install" "$work/setup/download"
+  wine reg delete 'HKLM\Software\Brightwater' /f >/dev/null 2>&1 || true
+
+}
+
+echo "== a wrong command line: exit 3, nothing written, the reason in the log"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all /bogus '/log=C:\wrong.log'
+check "exit code 3" test "$code" = 3
+check "the reason logged" log_has wrong.log '"/bogus" is not an option of this setup.'
+check "the usage logged" log_has wrong.log '/programs=A,B|all'
+check "nothing installed" test ! -e "$install"
+check "nothing downloaded" test ! -e "$work/setup/download"
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all '/log=C:\no such folder\x.log'
+check "a log that cannot be opened: exit 3" test "$code" = 3
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=nosuch '/log=C:\unknown.log'
+check "a program the catalogue does not name: exit 3" test "$code" = 3
+check "  its reason logged" log_has unknown.log 'The catalogue names no program "nosuch".'
+check "  nothing installed" test ! -e "$install/Viewer"
+
+echo "== a quiet install of two programs"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /QUIET /programs=viewer,Notes '/log=C:\quiet.log'
+check "exit code 0" test "$code" = 0
+check "the viewer installed" test -f "$install/Viewer/bin/viewer.exe"
+check "the notes installed" test -f "$install/Notes/notes.exe"
+check "the editor left out" test ! -e "$install/Editor"
+check "the setup copied into the install folder" test -f "$install/DARovad.exe"
+check "the viewer's shortcut" test -f "$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brightwater Software/Picture Viewer.lnk"
+check "the install folder remembered" sh -c "wine reg query 'HKLM\\Software\\Brightwater' /v InstallPath 2>/dev/null | grep -q 'Brightwater Software'"
+check "the catalogue's request logged" log_has quiet.log 'GET http://127.0.0.1:8321/programlist.ini: HTTP/1.1 200 OK'
+check "each file's request logged" log_has quiet.log 'GET http://127.0.0.1:8321/files/viewer.zip: HTTP/1.1 200 OK'
+check "each file written logged" log_has quiet.log 'Wrote C:\Program Files\Brightwater Software\Viewer\bin\viewer.exe'
+check "the registry logged" log_has quiet.log 'Registry value HKEY_LOCAL_MACHINE\Software\Brightwater\InstallPath'
+check "the shortcut logged" log_has quiet.log 'Shortcut Brightwater Software\Picture Viewer to'
+check "the end logged" log_has quiet.log 'Exit code 0'
+
+echo "== offline from the install folder: nothing requested"
+before=$(requests)
+run 'C:\Program Files\Brightwater Software\DARovad.exe' /quiet /offline /programs=viewer '/log=C:\offline.log'
+check "exit code 0" test "$code" = 0
+check "no request" test "$(requests)" = "$before"
+check "the offline setting logged" log_has offline.log 'Settings: offline'
+
+echo "== download only, into another folder, without icons"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /downloadonly /noicons /programs=all '/dir=C:\Downloads Only' '/log=C:\download.log'
+check "exit code 0" test "$code" = 0
+check "the archives downloaded" test -f "$drive_c/Downloads Only/download/files/editor.zip"
+check "nothing unpacked" test ! -e "$drive_c/Downloads Only/Editor"
+
+echo "== through the proxy"
+fresh_install
+: >"$work/servers/tinyproxy.log"
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet "/proxy=127.0.0.1:$proxy_port" /programs=notes '/log=C:\proxy.log'
+check "exit code 0" test "$code" = 0
+check "the notes installed" test -f "$install/Notes/notes.exe"
+check "the requests went through the proxy" grep -q 'notes.zip' "$work/servers/tinyproxy.log"
+
+echo "== an install folder that cannot be made: exit 5"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=notes '/dir=Q:\nowhere' '/log=C:\folder.log'
+check "exit code 5" test "$code" = 5
+check "the reason logged" log_has folder.log 'The install folder cannot be made or written'
+
+echo "== offline without a catalogue: exit 4"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /offline /programs=notes '/log=C:\nocatalogue.log'
+check "exit code 4" test "$code" = 4
+check "the offer of online mode declined" log_has nocatalogue.log 'switch to online installation mode?": No'
+
+echo "== the server down: each connection tried three times, then the file skipped"
+fresh_install
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=viewer '/log=C:\first.log'
+"$top/tools/demo-server" stop "$work/demo" >/dev/null
+rm -rf "$install/download/files"
+run 'C:\Program Files\Brightwater Software\DARovad.exe' /quiet /programs=notes '/log=C:\down.log'
+check "files not delivered: exit 1" test "$code" = 1
+check "the offer of offline mode declined" log_has down.log 'switch to offline installation mode?": No'
+check "two retries for each of catalogue and archive" test "$(grep -c '": Retry' "$drive_c/down.log")" = 4
+check "then Ignore for each" test "$(grep -c '": Ignore' "$drive_c/down.log")" = 2
+check "the notes not installed" test ! -e "$install/Notes/notes.exe"
+"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+
+echo "== passive: the window shows progress and asks nothing"
+fresh_install
+wine 'Z:'"$work"'\setup\DARovad.exe' /passive /programs=editor '/log=C:\passive.log' >>"$work/wine.log" 2>&1 &
+passive=$!
+seen=0
+for _ in $(seq 1 300); do
+  xdotool search --onlyvisible --name ' Setup$' >/dev/null 2>&1 && { seen=1; break; }
+  kill -0 "$passive" 2>/dev/null || break
+  sleep 0.1
+done
+code=0
+wait "$passive" || code=$?
+check "the window showed" test "$seen" = 1
+check "exit code 0" test "$code" = 0
+check "the editor installed" test -f "$install/Editor/editor.exe"
+check "no box was shown" sh -c "! grep -q '  Box ' '$drive_c/passive.log'"
+
+echo "== the usage"
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /? '/log=C:\usage.log'
+check "exit code 0" test "$code" = 0
+check "the usage logged" log_has usage.log '/quiet              install without any window'
+
+[ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
+echo "all checks passed"
