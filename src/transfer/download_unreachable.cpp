@@ -10,14 +10,14 @@ namespace {
 const char* const kSwitchToOffline =
     "Could not connect.  Do you want to switch to offline installation mode?";
 const char* const kRetryLine = "Click Retry to try downloading the file again,";
-const char* const kChoiceLine = "Ignore to skip this file, or Abort to cancel installation.";
-
 bool LocalCopyAtHand(const DownloadRun& run) {
   return !IsChecked(run.t.DownloadOnly) &&
          (FileExists(UrlToCachePath(run.t.TargetFile)) || FileExists(ProgramFolderCopy(run)));
 }
 
 }  // namespace
+
+const char* const kIgnoreOrAbortLine = "Ignore to skip this file, or Abort to cancel installation.";
 
 DownloadStep UnreachableStep(DownloadRun& run) {
   TransferState& t = run.t;
@@ -32,7 +32,7 @@ DownloadStep UnreachableStep(DownloadRun& run) {
     SetChecked(t.OfflineInstall, false);
     firstLine = kRetryLine;
   }
-  int answer = ShowMessageBox(firstLine + "\r\n" + kChoiceLine,
+  int answer = ShowMessageBox(firstLine + "\r\n" + kIgnoreOrAbortLine,
                               kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
   if (answer == kAnswerRetry) return kConnectStep;
   // Anything but Retry and Ignore (the box has no other way out) is Abort.
