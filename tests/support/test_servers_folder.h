@@ -11,3 +11,6 @@ std::string ReadServersFile(const std::string& path, const std::string& missing 
 // Empties a file of the servers' folder; false when the folder is not known or
 // the file could not be written.
 bool EmptyServersFile(const std::string& path);
+// Puts contents in a file of the servers' folder in place of what it held; false
+// when the folder is not known or the file could not be written.
+bool WriteServersFile(const std::string& path, const std::string& contents);

@@ -50,6 +50,14 @@ bool EmptyServersFile(const std::string& path) {
   return out.good();
 }
 
+bool WriteServersFile(const std::string& path, const std::string& contents) {
+  std::string dir = Env("DAROVAD_PEERS");
+  if (dir.empty()) return false;
+  std::ofstream out(dir + "/" + path, std::ios::binary | std::ios::trunc);
+  out << contents;
+  return out.good();
+}
+
 bool TrustTestCa() { return false; }
 void DistrustTestCa() {}
 void StartIgnoringMessageBoxes() {}

@@ -66,9 +66,11 @@ std::string ReadServersFile(const std::string& path, const std::string& missing)
   return file.empty() ? missing : ReadText(file, missing);
 }
 
-bool EmptyServersFile(const std::string& path) {
+bool EmptyServersFile(const std::string& path) { return WriteServersFile(path, ""); }
+
+bool WriteServersFile(const std::string& path, const std::string& contents) {
   std::string file = FolderFile(path);
-  return !file.empty() && WriteText(file, "");
+  return !file.empty() && WriteText(file, contents);
 }
 
 namespace {
