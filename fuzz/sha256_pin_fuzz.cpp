@@ -6,6 +6,7 @@
 
 #include "catalogue/file_pins.h"
 #include "catalogue/profile_text.h"
+#include "support/sha256_hex.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ bool IsHexText(const std::string& text) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
   }
   return true;
-}
-
-std::string LowerHexOf(const Sha256Digest& digest) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (uint8_t byte : digest.bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 15];
-  }
-  return text;
 }
 
 std::string Lower(std::string text) {
@@ -36,7 +27,7 @@ void CheckValue(const std::string& value) {
   FilePin pin = ReadPinValue(value);
   bool wellFormed = value.size() == 64 && IsHexText(value);
   if (pin.kind != (wellFormed ? kPinned : kDamagedPin)) abort();
-  if (wellFormed && LowerHexOf(pin.digest) != Lower(value)) abort();
+  if (wellFormed && DigestHex(pin.digest) != Lower(value)) abort();
   if (!wellFormed && PinMatches(pin, pin.digest)) abort();
 }
 

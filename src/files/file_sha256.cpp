@@ -1,4 +1,4 @@
-// file_sha256.cpp: hashing a file's bytes in pieces, read once.
+// file_sha256.cpp: reading a file in pieces, and its SHA-256.
 #include "files/file_sha256.h"
 
 #include <algorithm>
@@ -13,7 +13,8 @@ const int32_t kPiece = 1 << 20;
 
 }  // namespace
 
-bool HashFileBytes(const std::string& path, int64_t most, Sha256* first, Sha256* second, int64_t* added) {
+bool ReadFilePieces(const std::string& path, int64_t most, const std::function<void(const char*, size_t)>& take,
+                    int64_t* added) {
   *added = 0;
   FileOwner file(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
   if (!file.IsOpen()) return false;
@@ -23,8 +24,7 @@ bool HashFileBytes(const std::string& path, int64_t most, Sha256* first, Sha256*
     int32_t got = ReadFileAt(file.get(), *added, buffer.data(), want);
     if (got < 0) return false;
     if (got == 0) return most < 0;
-    if (first != nullptr) first->Add(buffer.data(), static_cast<size_t>(got));
-    if (second != nullptr) second->Add(buffer.data(), static_cast<size_t>(got));
+    take(buffer.data(), static_cast<size_t>(got));
     *added += got;
   }
   return true;
@@ -33,6 +33,6 @@ bool HashFileBytes(const std::string& path, int64_t most, Sha256* first, Sha256*
 bool FileSha256(const std::string& path, Sha256Digest* digest) {
   Sha256 hash;
   int64_t added = 0;
-  bool read = HashFileBytes(path, -1, &hash, nullptr, &added);
+  bool read = ReadFilePieces(path, -1, [&](const char* data, size_t size) { hash.Add(data, size); }, &added);
   return hash.Finish(digest) && read;
 }

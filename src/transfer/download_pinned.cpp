@@ -1,8 +1,6 @@
 // download_pinned.cpp: DownloadFile's steps for a pinned file: a matching cached copy, and a body that does not match.
-#include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
-#include "platform/message_box.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
 #include "transfer/pinned_body.h"
@@ -31,16 +29,8 @@ DownloadStep MismatchStep(DownloadRun& run) {
   // A resume must never build on these bytes.
   DeleteOneFile(UrlToCachePath(t.RequestPath));
   if (IsCanceled(t)) return kFinishStep;
-  int answer = ShowMessageBox("The file " + t.TargetFile +
-                                  " that was downloaded is not the one the publisher released (its SHA-256 "
-                                  "does not match).  Click Retry to download it again,\r\n" +
-                                  kIgnoreOrAbortLine,
-                              kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
-  // Without the copy the new request has no range: the file comes whole.
-  if (answer == kAnswerRetry) return kConnectStep;
-  if (answer != kAnswerIgnore) {
-    SetupSettings.InstallSucceeded = false;
-    if (t.ShowCanceledPage) t.ShowCanceledPage();
-  }
-  return kSkipStep;
+  // Without the copy, Retry's request has no range: the file comes whole.
+  return AskRetryIgnoreAbort(run, "The file " + t.TargetFile +
+                                      " that was downloaded is not the one the publisher released (its SHA-256 "
+                                      "does not match).  Click Retry to download it again,");
 }

@@ -23,9 +23,6 @@ enum DownloadStep {
   kDone,
 };
 
-// The second line of the Abort/Retry/Ignore boxes (download_unreachable.cpp).
-extern const char* const kIgnoreOrAbortLine;
-
 // At most this many redirects are followed for one file.
 const int kMostRedirects = 20;
 
@@ -49,6 +46,9 @@ DownloadStep OfflineStep(DownloadRun& run);
 DownloadStep RedirectStep(DownloadRun& run);
 DownloadStep UnreachableStep(DownloadRun& run);
 DownloadStep SkipStep(DownloadRun& run);
+// The Abort/Retry/Ignore box under firstLine: Retry connects again, Ignore
+// skips the file, Abort skips it and cancels setup (download_unreachable.cpp).
+DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine);
 DownloadStep PinnedCopyStep(DownloadRun& run);
 DownloadStep MismatchStep(DownloadRun& run);
 // For a pinned file, a local copy that the server calls whole (current, or a

@@ -15,9 +15,21 @@ bool LocalCopyAtHand(const DownloadRun& run) {
          (FileExists(UrlToCachePath(run.t.TargetFile)) || FileExists(ProgramFolderCopy(run)));
 }
 
+const char* const kIgnoreOrAbortLine = "Ignore to skip this file, or Abort to cancel installation.";
+
 }  // namespace
 
-const char* const kIgnoreOrAbortLine = "Ignore to skip this file, or Abort to cancel installation.";
+DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine) {
+  int answer = ShowMessageBox(firstLine + "\r\n" + kIgnoreOrAbortLine,
+                              kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
+  if (answer == kAnswerRetry) return kConnectStep;
+  // Anything but Retry and Ignore (the box has no other way out) is Abort.
+  if (answer != kAnswerIgnore) {
+    SetupSettings.InstallSucceeded = false;
+    if (run.t.ShowCanceledPage) run.t.ShowCanceledPage();
+  }
+  return kSkipStep;
+}
 
 DownloadStep UnreachableStep(DownloadRun& run) {
   TransferState& t = run.t;
@@ -32,15 +44,7 @@ DownloadStep UnreachableStep(DownloadRun& run) {
     SetChecked(t.OfflineInstall, false);
     firstLine = kRetryLine;
   }
-  int answer = ShowMessageBox(firstLine + "\r\n" + kIgnoreOrAbortLine,
-                              kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
-  if (answer == kAnswerRetry) return kConnectStep;
-  // Anything but Retry and Ignore (the box has no other way out) is Abort.
-  if (answer != kAnswerIgnore) {
-    SetupSettings.InstallSucceeded = false;
-    if (t.ShowCanceledPage) t.ShowCanceledPage();
-  }
-  return kSkipStep;
+  return AskRetryIgnoreAbort(run, firstLine);
 }
 
 DownloadStep SkipStep(DownloadRun& run) {

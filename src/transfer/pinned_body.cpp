@@ -5,8 +5,8 @@
 
 namespace {
 
-Sha256& BodyHash(TransferState& t) {
-  if (!t.Pinned.Hash) t.Pinned.Hash.reset(new Sha256);
+BackgroundHash& BodyHash(TransferState& t) {
+  if (!t.Pinned.Hash) t.Pinned.Hash.reset(new BackgroundHash);
   return *t.Pinned.Hash;
 }
 
@@ -30,7 +30,13 @@ bool CachedCopyMatchesPin(TransferState& t, const std::string& file) {
   Restart(t, file);
   Sha256 whole;
   int64_t added = 0;
-  t.Pinned.Broken = !HashFileBytes(file, -1, &BodyHash(t), &whole, &added);
+  BackgroundHash& body = BodyHash(t);
+  // The body hash takes the bytes on its helper thread while this one hashes them too.
+  auto take = [&](const char* data, size_t size) {
+    body.Add(data, size);
+    whole.Add(data, size);
+  };
+  t.Pinned.Broken = !ReadFilePieces(file, -1, take, &added);
   t.Pinned.Length = added;
   Sha256Digest digest;
   return whole.Finish(&digest) && !t.Pinned.Broken && PinMatches(t.Pinned.Pin, digest);
@@ -42,7 +48,9 @@ void ResumeBodyHash(TransferState& t, const std::string& file, int64_t offset) {
   if (t.Pinned.Hash && !t.Pinned.Broken && t.Pinned.File == file && t.Pinned.Length == offset) return;
   Restart(t, file);
   int64_t added = 0;
-  t.Pinned.Broken = !HashFileBytes(file, offset, &BodyHash(t), nullptr, &added) || added != offset;
+  BackgroundHash& body = BodyHash(t);
+  auto take = [&](const char* data, size_t size) { body.Add(data, size); };
+  t.Pinned.Broken = !ReadFilePieces(file, offset, take, &added) || added != offset;
   t.Pinned.Length = added;
 }
 

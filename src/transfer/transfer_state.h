@@ -13,6 +13,7 @@
 #include "catalogue/file_pins.h"
 #include "platform/file_system.h"
 #include "platform/sha256.h"
+#include "transfer/background_hash.h"
 #include "platform/socket_control.h"
 #include "transfer/window_parts.h"
 
@@ -32,7 +33,7 @@ struct ReplyBody {
 // cache file, so the digest is at hand when the body ends (transfer/pinned_body.h).
 struct PinnedBody {
   FilePin Pin;                  // the pin DownloadFile was given for the file
-  std::unique_ptr<Sha256> Hash; // made at the first pinned file
+  std::unique_ptr<BackgroundHash> Hash;  // made at the first pinned file
   std::string File;             // the cache file whose bytes from 0 the hash holds
   int64_t Length = 0;           // how many of them
   bool Broken = false;          // a byte reached the file uncounted, or missed it: no match

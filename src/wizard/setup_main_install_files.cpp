@@ -35,7 +35,8 @@ void RejectUnreadableArchive(const std::string& archive) {
 
 // The file to hand to the installers: the local name's path, or where the
 // file was received when only that holds it (a redirect, or a local name that
-// differs from the URL's path). "" once setup was canceled.
+// differs from the URL's path). "" once setup was canceled, and when nothing
+// of the file may be installed.
 //
 // A pinned file is installed only when it was delivered, that is when its
 // bytes matched; under a publisher key a file without a pin is never fetched
@@ -88,7 +89,9 @@ bool SetupMain::InstallPrograms(const std::vector<int32_t>& programs, int32_t& d
     std::string archive = FetchForInstall(url, GetIniValue(CataloguePath, section, "ProgramRealName", program),
                                           GetFilePin(CataloguePath, program));
     if (SetupCanceled) return false;
-    if (DownloadOnly->value == 0) {
+    // "": a pinned archive that did not match, or one a key does not vouch for;
+    // nothing of the program is installed, its registry key neither.
+    if (DownloadOnly->value == 0 && !archive.empty()) {
       std::string name = GetIniValue(CataloguePath, section, "Name");
       Label3->SetCaption("Installing " + name + "...");
       std::string folder =

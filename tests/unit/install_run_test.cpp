@@ -471,18 +471,22 @@ string PinnedCatalogue(const string& catalogue) {
          "\r\n/files/editor.zip=" + Sha256Hex(FixtureBytes("game.zip")) + "\r\n";
 }
 
+// One changed byte in a runtime archive and in the program's own.
 TEST_F(InstallRunTest, APinnedFileThatDoesNotMatchIsNotInstalled) {
   ReachReadyPage(PinnedCatalogue(Catalogue()), {0}, install_);
-  string changed = FixtureBytes("runtime.zip");
-  changed[changed.size() / 2] ^= 1;
+  string runtime = FixtureBytes("runtime.zip"), game = FixtureBytes("game.zip");
+  runtime[runtime.size() / 2] ^= 1;
+  game[game.size() / 2] ^= 1;
   Serve(FixtureBytes("runtime.zip"));
-  Serve(changed);
-  ExpectMessageBox("The file /rt/two.zip that was downloaded is not the one the publisher released (its SHA-256 "
-                   "does not match).  Click Retry to download it again,\r\n"
-                   "Ignore to skip this file, or Abort to cancel installation.",
-                   kChoiceStyle, kAnswerIgnore);
+  Serve(runtime);
   Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("game.zip"));
+  Serve(game);
+  for (const char* path : {"/rt/two.zip", "/files/editor.zip"}) {
+    ExpectMessageBox("The file " + string(path) + " that was downloaded is not the one the publisher released "
+                     "(its SHA-256 does not match).  Click Retry to download it again,\r\n"
+                     "Ignore to skip this file, or Abort to cancel installation.",
+                     kChoiceStyle, kAnswerIgnore);
+  }
   Finish();
 
   EXPECT_EQ(4u, Server().Requests().size());
@@ -490,7 +494,9 @@ TEST_F(InstallRunTest, APinnedFileThatDoesNotMatchIsNotInstalled) {
   EXPECT_EQ(kMissing, Contents(install_ + "rt2\\comp.dll"));
   EXPECT_FALSE(FileExists(install_ + "download\\rt\\two.zip"));
   EXPECT_EQ("MZ component", Contents(install_ + "rt3\\comp.dll")) << "unpinned, no key: as before";
-  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+  EXPECT_FALSE(FileExists(install_ + "download\\files\\editor.zip"));
+  EXPECT_FALSE(KeyExists(newKey_));
   EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
   AdvanceVirtualClock(1500);
 }
