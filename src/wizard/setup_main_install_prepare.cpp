@@ -76,7 +76,7 @@ void SetupMain::PrepareInstall() {
     Transfer.TargetFile = kCatalogueName;
     CataloguePath = DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
     // A refused catalogue leaves CataloguePath "": the run installs nothing and ends incomplete.
-    if (!SetupCanceled && !VerifyFetchedCatalogue(*this)) SetupSettings.InstallSucceeded = false;
+    if (!SetupCanceled) VerifyFetchedCatalogue(*this);
   }
 }
 

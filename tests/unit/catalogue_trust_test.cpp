@@ -21,6 +21,7 @@
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "support/wizard_test_end.h"
+#include "text/hex_text.h"
 #include "wizard/catalogue_trust.h"
 
 using std::string;
@@ -240,6 +241,68 @@ TEST_F(CatalogueTrustTest, OfflineTheSignatureComesFromBesideTheProgramAsTheCata
   EXPECT_EQ(1u, w_->ProgramList->items.size());
   EXPECT_EQ(0, Server().Attempts());
   EXPECT_EQ(3, HighestVerifiedSerial());
+}
+
+// ---- The install run ----
+
+// The catalogue with its program's archive pinned, as a catalogue under a key must have it.
+string PinnedCatalogue(const string& archive) {
+  Sha256 hash;
+  hash.Add(archive.data(), archive.size());
+  Sha256Digest digest;
+  EXPECT_TRUE(hash.Finish(&digest));
+  const string hex = HexText(digest.bytes, sizeof digest.bytes);
+  return "[Main]\r\nCount=1\r\nSerial=4\r\nHost=http://catalogue.test\r\nProgram0=Editor\r\n"
+         "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nInstallTo=$(AppPath)Editor\r\n"
+         "[SHA256]\r\n/files/editor.zip=" + hex + "\r\n";
+}
+
+TEST_F(CatalogueTrustTest, TheInstallFolderTakesTheSignatureWithTheCatalogue) {
+  const string archive = "PK not really an archive";
+  const string bytes = PinnedCatalogue(archive);
+  const string signature = SignatureText(bytes, publisher_);
+  Server().Accept().ExpectRequest().Reply(Ok(bytes));
+  Server().Accept().ExpectRequest().Reply(Ok(signature));
+  w_->cmdNext->RaiseClick();
+  w_->ProgramList->ToggleItem(0);
+  const string install = FreshTestFolder() + "Target\\";
+  w_->InstallPath->SetCaption(install);
+  w_->cmdNext->RaiseClick();
+  ASSERT_EQ(2, w_->CurrentPage);
+  Server().Accept().ExpectRequest().Reply(Ok(archive));
+  w_->cmdNext->RaiseClick();
+
+  EXPECT_EQ(install + "download\\programlist.ini", w_->CataloguePath);
+  EXPECT_EQ(bytes, ReadFileOr(install + "download\\programlist.ini", "<missing>"));
+  EXPECT_EQ(signature, ReadFileOr(install + "download\\programlist.ini.sig", "<missing>"));
+  EXPECT_FALSE(FileExists(Beside("programlist.ini.sig")));
+  EXPECT_FALSE(FileExists(Beside("programlist.ini")));
+}
+
+TEST_F(CatalogueTrustTest, ACatalogueFetchedAgainAtFinishAndRefusedInstallsNothing) {
+  const string bytes = PinnedCatalogue("PK");
+  const string signature = SignatureText(bytes, publisher_);
+  Server().Accept().ExpectRequest().Reply(Ok(bytes));
+  Server().Accept().ExpectRequest().Reply(Ok(signature));
+  w_->cmdNext->RaiseClick();
+  w_->ProgramList->ToggleItem(0);
+  w_->cmdNext->RaiseClick();
+  ASSERT_EQ(2, w_->CurrentPage);
+
+  // Gone before Finish, and what the server sends now is not what was signed.
+  ASSERT_TRUE(DeleteOneFile(Beside("programlist.ini")));
+  string changed = bytes;
+  changed.replace(changed.find("/files/editor.zip"), 17, "/files/trojan.zip");
+  Server().Accept().ExpectRequest().Reply(Ok(changed));
+  Server().Accept().ExpectRequest().Reply(Ok(signature));
+  ExpectMessageBox(RefusalText(kCatalogueSignatureWrong, 0, 0), kRefusalStyle, kAnswerOk);
+  w_->cmdNext->RaiseClick();
+
+  EXPECT_EQ(4u, Server().Requests().size());
+  EXPECT_EQ("", w_->CataloguePath);
+  EXPECT_FALSE(SetupSettings.InstallSucceeded);
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  EXPECT_TRUE(w_->DelayEnd->enabled);
 }
 
 TEST_F(CatalogueTrustTest, StartUpTakesEveryKeyResourceAndABrokenOneAsAKeyThatVerifiesNothing) {
