@@ -12,9 +12,10 @@
 #include "text/leading_number.h"
 #include "transfer/cache_path.h"
 
-const char kCatalogueSignatureName[] = "/programlist.ini.sig";
-
 namespace {
+
+// The signature beside the catalogue, as a path of the server and of the cache.
+const char kSignaturePath[] = "/programlist.ini.sig";
 
 const char kSerialValueName[] = "CatalogueSerial";
 const char kCannotTrust[] = "The program listing cannot be trusted: ";
@@ -99,9 +100,9 @@ bool VerifyFetchedCatalogue(SetupMain& w) {
   if (!ReadWholeFile(w.CataloguePath, &catalogue)) catalogue.clear();
 
   // Online, a copy left from an earlier fetch must not stand in for one the server no longer has.
-  if (w.OfflineInstall->value == 0) DeleteOneFile(UrlToCachePath(kCatalogueSignatureName));
-  w.Transfer.TargetFile = kCatalogueSignatureName;
-  std::string signaturePath = w.DownloadFile(SetupSettings.BaseUrl + kCatalogueSignatureName);
+  if (w.OfflineInstall->value == 0) DeleteOneFile(UrlToCachePath(kSignaturePath));
+  w.Transfer.TargetFile = kSignaturePath;
+  std::string signaturePath = w.DownloadFile(SetupSettings.BaseUrl + kSignaturePath);
   if (w.SetupCanceled) return false;
   std::string signature;
   bool haveSignature = !signaturePath.empty() && ReadWholeFile(signaturePath, &signature);
@@ -112,6 +113,12 @@ bool VerifyFetchedCatalogue(SetupMain& w) {
   if (judgement.verdict == kCatalogueTrusted) {
     RaiseHighestSerial(judgement.serial);
     return true;
+  }
+  // Fetched from the network, refused bytes must not stay to pass later for a current copy, or
+  // for the start of one to resume; offline they are the user's own copy and stay.
+  if (w.OfflineInstall->value == 0) {
+    DeleteOneFile(w.CataloguePath);
+    if (!signaturePath.empty()) DeleteOneFile(signaturePath);
   }
   w.CataloguePath = "";
   ShowMessageBox(RefusalText(judgement.verdict, judgement.serial, highest), kBoxOk | kBoxIconCritical);

@@ -42,14 +42,12 @@ std::string RefusalText(CatalogueVerdict verdict, int32_t serial, int32_t highes
 std::string HighestSerialPath();
 int32_t HighestVerifiedSerial();
 
-// The signature file's name beside the catalogue, as a path of the server.
-extern const char kCatalogueSignatureName[];
-
 // After the catalogue was made available at w.CataloguePath through
 // DownloadFile, with the cache (w.InstallPath) still where it went: with keys,
 // fetches its signature the same way (online: afresh; offline: from the cache
 // or beside the program) and judges the catalogue. A trusted catalogue raises
 // the highest verified Serial; any other shows the refusal box and sets
-// w.CataloguePath to "", so nothing of that catalogue is read. True when the
+// w.CataloguePath to "", so nothing of that catalogue is read (online, the
+// refused copy and its signature leave the cache too). True when the
 // catalogue may be used; without keys true at once, nothing fetched.
 bool VerifyFetchedCatalogue(SetupMain& w);

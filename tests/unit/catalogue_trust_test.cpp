@@ -177,6 +177,9 @@ TEST_F(CatalogueTrustTest, TheSignatureAndSerialDecideWhetherTheFetchedCatalogue
     EXPECT_EQ(c.serialAfter, HighestVerifiedSerial());
     if (c.box) {
       ExpectWelcomePageWithNothingListed();
+      // Nothing of it stays in the cache to pass later for a current copy.
+      EXPECT_FALSE(FileExists(Beside("programlist.ini")));
+      EXPECT_FALSE(FileExists(Beside("programlist.ini.sig")));
       EXPECT_TRUE(PendingMessageBoxes().empty());
     } else {
       EXPECT_EQ(1, w_->CurrentPage);

@@ -46,7 +46,7 @@ long long MachineNumber(const std::string& key, const std::string& name) {
   DWORD value = 0, size = sizeof value, type = 0;
   LONG result = RegQueryValueExA(opened, name.c_str(), 0, &type, reinterpret_cast<BYTE*>(&value), &size);
   RegCloseKey(opened);
-  return result == ERROR_SUCCESS && type == REG_DWORD ? value : -1;
+  return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<long long>(value) : -1;
 }
 
 bool SetMachineNumber(const std::string& key, const std::string& name, DWORD value) {
@@ -185,13 +185,18 @@ TEST_F(SignedCatalogue, AChangedByteAMissingSignatureAnotherKeyAndAnOlderSerialA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Serve(c.catalogue, c.signature));
-    if (c.highestSerial) ASSERT_TRUE(SetMachineNumber(kMachineRoot, "CatalogueSerial", c.highestSerial));
+    if (c.highestSerial) {
+      ASSERT_TRUE(SetMachineNumber(kMachineRoot, "CatalogueSerial", c.highestSerial));
+    }
     ASSERT_NO_FATAL_FAILURE(ClearLogs());
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(PressNext());
     ASSERT_NO_FATAL_FAILURE(ExpectRefusedOnTheWelcomePage(c.box, std::string("signed-refused-") + c.name));
-    // The wizard waits on the welcome page: nothing was asked for after the catalogue.
+    // The wizard waits on the welcome page: nothing was asked for after the catalogue, and
+    // nothing of it stays beside the program.
     EXPECT_EQ(CatalogueRequests(), RequestedPaths());
+    EXPECT_FALSE(Exists(setup_ + "download\\programlist.ini"));
+    EXPECT_FALSE(Exists(setup_ + "download\\programlist.ini.sig"));
     // A refused catalogue never raises the Serial the machine keeps.
     EXPECT_EQ(c.highestSerial ? static_cast<long long>(c.highestSerial) : -1,
               MachineNumber(kMachineRoot, "CatalogueSerial"));
