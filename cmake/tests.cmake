@@ -5,7 +5,10 @@ file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 
 if(WIN32)
   # Contract cases and Windows-only cases, against the real Win32 API under Wine.
-  add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES} tests/support/test_servers_folder.cpp)
+  add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES} tests/support/test_servers_folder.cpp
+                 tests/fixtures/resources/own_resources.rc)
+  file(GLOB OWN_RESOURCE_FILES tests/fixtures/resources/*.txt)
+  set_source_files_properties(tests/fixtures/resources/own_resources.rc PROPERTIES OBJECT_DEPENDS "${OWN_RESOURCE_FILES}")
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(win32_tests darovad_core gmock gtest_main psapi)
@@ -21,7 +24,10 @@ else()
                  tests/support/test_world_posix.cpp tests/support/test_listener_posix.cpp)
   target_include_directories(unit_tests PRIVATE tests)
   target_compile_options(unit_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(unit_tests darovad_core gmock gtest_main)
+  target_link_libraries(unit_tests darovad_publish darovad_core gmock gtest_main)
+  # The publisher's tool is also run as the program a publisher starts.
+  add_dependencies(unit_tests darovad-publish)
+  target_compile_definitions(unit_tests PRIVATE DAROVAD_PUBLISH_TOOL="$<TARGET_FILE:darovad-publish>")
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
   add_test(NAME seam_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-seam ${CMAKE_SOURCE_DIR})

@@ -2,8 +2,18 @@
 //
 // The signature is ECDSA P-256 over SHA-256 of the catalogue's exact bytes and
 // names the key it was made with, so that an exe carrying several keys (a
-// publisher rotating keys) knows which one to try. The text formats are
-// documented in the README's publisher section.
+// publisher rotating keys) knows which one to try.
+//
+// Each text is a first line naming the format, then fixed "name=value" lines
+// in a fixed order, hexadecimal values (read in either case, written in lower
+// case), lines ending in LF or CR LF (the last may lack it), nothing else: no
+// blanks, no empty lines, no comments, at most 1024 bytes.
+//
+//   programlist.ini.sig       public key (the exe's         private key (keygen's
+//                             build takes it)               KEYFILE)
+//   darovad-signature 1       darovad-public-key 1          darovad-private-key 1
+//   key=<16: key id>          point=<128: X then Y>         scalar=<64: d>
+//   sig=<128: r then s>                                     point=<128: X then Y>
 #pragma once
 #include <string>
 #include <vector>

@@ -73,6 +73,11 @@ bool WriteServersFile(const std::string& path, const std::string& contents) {
   return !file.empty() && WriteText(file, contents);
 }
 
+bool RemoveServersFile(const std::string& path) {
+  std::string file = FolderFile(path);
+  return !file.empty() && (DeleteFileA(file.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND);
+}
+
 namespace {
 
 // A visible dialog of this process, 0 when none is open.

@@ -1,65 +1,47 @@
 // sha256_win32.cpp: Sha256 over CNG (bcrypt.dll, Vista and later).
-//
-// bcrypt.dll is loaded when first needed rather than linked: the exe still
-// starts on a system without it, and only a pinned file then fails to match.
 #include "platform/sha256.h"
-
-#include <windows.h>
-#include <bcrypt.h>
 
 #include <vector>
 
+#include "platform/win32/bcrypt_win32.h"
+
 namespace {
 
-typedef NTSTATUS(WINAPI* OpenProviderFn)(BCRYPT_ALG_HANDLE*, LPCWSTR, LPCWSTR, ULONG);
-typedef NTSTATUS(WINAPI* GetPropertyFn)(BCRYPT_HANDLE, LPCWSTR, PUCHAR, ULONG, ULONG*, ULONG);
-typedef NTSTATUS(WINAPI* CreateHashFn)(BCRYPT_ALG_HANDLE, BCRYPT_HASH_HANDLE*, PUCHAR, ULONG, PUCHAR, ULONG, ULONG);
-typedef NTSTATUS(WINAPI* HashDataFn)(BCRYPT_HASH_HANDLE, PUCHAR, ULONG, ULONG);
-typedef NTSTATUS(WINAPI* FinishHashFn)(BCRYPT_HASH_HANDLE, PUCHAR, ULONG, ULONG);
-typedef NTSTATUS(WINAPI* DestroyHashFn)(BCRYPT_HASH_HANDLE);
-
-// The provider, opened once for the process and never closed.
 struct Provider {
   BCRYPT_ALG_HANDLE algorithm = nullptr;
   DWORD objectSize = 0;
-  CreateHashFn createHash = nullptr;
-  HashDataFn hashData = nullptr;
-  FinishHashFn finishHash = nullptr;
-  DestroyHashFn destroyHash = nullptr;
+  decltype(&BCryptCreateHash) createHash = nullptr;
+  decltype(&BCryptHashData) hashData = nullptr;
+  decltype(&BCryptFinishHash) finishHash = nullptr;
+  decltype(&BCryptDestroyHash) destroyHash = nullptr;
 };
 
-const Provider* TheProvider() {
+const Provider* LoadProvider() {
   static Provider provider;
-  static bool tried = false;
-  if (tried) return provider.algorithm != nullptr ? &provider : nullptr;
-  tried = true;
-  HMODULE module = LoadLibraryA("bcrypt.dll");
-  if (module == nullptr) return nullptr;
-  OpenProviderFn open = reinterpret_cast<OpenProviderFn>(
-      reinterpret_cast<void*>(GetProcAddress(module, "BCryptOpenAlgorithmProvider")));
-  GetPropertyFn property =
-      reinterpret_cast<GetPropertyFn>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptGetProperty")));
-  provider.createHash =
-      reinterpret_cast<CreateHashFn>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptCreateHash")));
-  provider.hashData = reinterpret_cast<HashDataFn>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptHashData")));
-  provider.finishHash =
-      reinterpret_cast<FinishHashFn>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptFinishHash")));
-  provider.destroyHash =
-      reinterpret_cast<DestroyHashFn>(reinterpret_cast<void*>(GetProcAddress(module, "BCryptDestroyHash")));
-  if (!open || !property || !provider.createHash || !provider.hashData || !provider.finishHash ||
-      !provider.destroyHash) {
+  const BcryptFunctions* functions = Bcrypt();
+  if (functions == nullptr || !functions->getProperty || !functions->createHash || !functions->hashData ||
+      !functions->finishHash || !functions->destroyHash) {
     return nullptr;
   }
-  BCRYPT_ALG_HANDLE algorithm = nullptr;
-  if (open(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return nullptr;
+  BCRYPT_ALG_HANDLE algorithm = BcryptProvider(BCRYPT_SHA256_ALGORITHM);
+  if (algorithm == nullptr) return nullptr;
   ULONG got = 0;
   // Vista wants the hash object's memory from the caller.
-  if (property(algorithm, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&provider.objectSize),
-               sizeof provider.objectSize, &got, 0) != 0) {
+  if (functions->getProperty(algorithm, BCRYPT_OBJECT_LENGTH, reinterpret_cast<PUCHAR>(&provider.objectSize),
+                             sizeof provider.objectSize, &got, 0) != 0) {
     return nullptr;
   }
+  provider.createHash = functions->createHash;
+  provider.hashData = functions->hashData;
+  provider.finishHash = functions->finishHash;
+  provider.destroyHash = functions->destroyHash;
   provider.algorithm = algorithm;
   return &provider;
+}
+
+const Provider* TheProvider() {
+  static const Provider* provider = LoadProvider();
+  return provider;
 }
 
 }  // namespace

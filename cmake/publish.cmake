@@ -1,0 +1,22 @@
+# publish.cmake: darovad-publish, the publisher's console tool, built in both trees from src/publish/.
+file(GLOB DAROVAD_PUBLISH_SOURCES CONFIGURE_DEPENDS src/publish/*.cpp)
+list(FILTER DAROVAD_PUBLISH_SOURCES EXCLUDE REGEX "/publish_main\\.cpp$")
+# The commands as a library, so that the native unit tests call them directly.
+add_library(darovad_publish STATIC ${DAROVAD_PUBLISH_SOURCES})
+target_compile_options(darovad_publish PRIVATE ${DAROVAD_WARNINGS})
+target_link_libraries(darovad_publish PUBLIC darovad_core)
+
+# A console program in both trees (darovad-publish.exe in the Windows one).
+add_executable(darovad-publish src/publish/publish_main.cpp)
+target_compile_options(darovad-publish PRIVATE ${DAROVAD_WARNINGS})
+target_link_libraries(darovad-publish PRIVATE darovad_publish)
+if(WIN32)
+  target_link_options(darovad-publish PRIVATE -mconsole)
+endif()
+
+if(WIN32)
+  # The Windows build of the tool on a small folder, under Wine (its own prefix of the tree).
+  add_test(NAME publish-tool COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/publish_tool_under_wine.sh
+                                     $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run)
+  set_tests_properties(publish-tool PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,22 @@
+// publish_commands.h: the commands of the publisher's tool, darovad-publish, as functions of their arguments.
+//
+// Each takes its paths in the platform's form and gives the process's exit
+// code: 0 done (or, for check and verify, nothing wrong), 1 a problem found
+// or a step failed, 2 a wrong command line. What the user reads goes to out
+// (results, check's list of problems) and err (why a step failed).
+#pragma once
+#include <string>
+#include <vector>
+
+// args[0] is the command, the rest its operands.
+int RunPublishCommand(const std::vector<std::string>& args, std::string* out, std::string* err);
+// The text shown for a wrong command line.
+std::string PublishUsage();
+
+int KeygenCommand(const std::string& keyFile, std::string* out, std::string* err);
+int HashCommand(const std::string& www, std::string* out, std::string* err);
+// publicKeyFile "" leaves the signature unchecked.
+int CheckCommand(const std::string& www, const std::string& publicKeyFile, std::string* out, std::string* err);
+int FillCommand(const std::string& www, std::string* out, std::string* err);
+int SignCommand(const std::string& www, const std::string& keyFile, std::string* out, std::string* err);
+int VerifyCommand(const std::string& www, const std::string& publicKeyFile, std::string* out, std::string* err);
