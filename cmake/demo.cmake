@@ -38,12 +38,39 @@ if(WIN32)
 
   set(DEMO_MAKE_WWW ${CMAKE_SOURCE_DIR}/demo/make-www)
   set(DEMO_CATALOGUE ${CMAKE_SOURCE_DIR}/demo/www/programlist.ini)
+  set(DEMO_SIGNING)
+  set(DEMO_SIGNING_DEPENDS)
+  if(TARGET darovad-publish)
+    # The demo publisher's key, made once in the build tree by the publisher's tool (under Wine,
+    # as a Windows publisher runs it); the signed demo wizard carries its public half.
+    set(DEMO_KEY ${CMAKE_BINARY_DIR}/demo-key/demo.key)
+    set(DEMO_PUBLISH ${CMAKE_COMMAND} -E env PUBLISH_UNDER_WINE=1 DAROVAD_BUILD=${CMAKE_BINARY_DIR}
+        ${CMAKE_SOURCE_DIR}/tools/wine-run $<TARGET_FILE:darovad-publish>)
+    add_custom_command(OUTPUT ${DEMO_KEY}.pub
+                       COMMAND ${CMAKE_SOURCE_DIR}/demo/make-key ${DEMO_KEY} ${DEMO_PUBLISH}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/demo/make-key
+                       COMMENT "Making the demo publisher's key pair (once)")
+    add_custom_target(demo_key DEPENDS ${DEMO_KEY}.pub)
+    add_dependencies(demo_key darovad-publish)
+    # The served folder's catalogue hashed and signed with it, and for the https run a copy
+    # naming the https server as its Host, signed too.
+    set(DEMO_SIGNING COMMAND ${CMAKE_SOURCE_DIR}/demo/sign-www ${DEMO_WWW_DIR} ${DEMO_KEY} ${DEMO_PUBLISH}
+                     COMMAND ${CMAKE_SOURCE_DIR}/demo/https-catalogue ${DEMO_WWW_DIR} ${DEMO_KEY} ${DEMO_PUBLISH})
+    set(DEMO_SIGNING_DEPENDS ${DEMO_KEY}.pub ${CMAKE_SOURCE_DIR}/demo/sign-www
+        ${CMAKE_SOURCE_DIR}/demo/https-catalogue darovad-publish)
+  endif()
   add_custom_command(OUTPUT ${DEMO_WWW_DIR}/stamp
                      COMMAND ${DEMO_MAKE_WWW} ${DEMO_BUILT_DIR} ${DEMO_WWW_DIR} ${DEMO_CATALOGUE}
-                     DEPENDS ${DEMO_MAKE_WWW} ${DEMO_CATALOGUE}
+                     ${DEMO_SIGNING}
+                     DEPENDS ${DEMO_MAKE_WWW} ${DEMO_CATALOGUE} ${DEMO_SIGNING_DEPENDS}
                              demo_common demo_spelling demo_editor demo_viewer demo_notes
                      COMMENT "Making the demo publisher's archives and catalogue")
   add_custom_target(demo_www ALL DEPENDS ${DEMO_WWW_DIR}/stamp)
+  if(DEMO_KEY)
+    # The demo wizard as the demo publisher ships it: signed-demo/DARovad.exe with the demo key.
+    darovad_product(DARovad_signed_demo ${CMAKE_BINARY_DIR}/signed-demo KEYS ${DEMO_KEY}.pub)
+    add_dependencies(DARovad_signed_demo demo_key)
+  endif()
 
   # The run command's unattended install, driven by the end-to-end tests' robot; it starts
   # DARovad.exe from its own folder, so it lies beside it.
@@ -55,5 +82,8 @@ if(WIN32)
     target_compile_options(install_walkthrough PRIVATE ${DAROVAD_WARNINGS})
     target_link_libraries(install_walkthrough PRIVATE user32 gdi32 advapi32 version ole32 shell32 uuid)
     add_dependencies(install_walkthrough DARovad demo_www)
+    if(TARGET DARovad_signed_demo)
+      add_dependencies(install_walkthrough DARovad_signed_demo)
+    endif()
   endif()
 endif()

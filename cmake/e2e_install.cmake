@@ -13,7 +13,9 @@ if(TARGET DARovad AND TARGET version_sample)
   add_executable(e2e_install_tests ${E2E_INSTALL_SOURCES}
                  tests/e2e/robot_input.cpp tests/e2e/robot_process.cpp tests/e2e/robot_screenshot.cpp
                  tests/e2e/robot_windows.cpp tests/win32/test_servers_win32.cpp
-                 tests/support/test_servers_folder.cpp)
+                 tests/support/test_servers_folder.cpp
+                 # The pinned runs hash the served archives as the catalogue's [SHA256] section writes them.
+                 src/platform/win32/sha256_win32.cpp src/platform/win32/bcrypt_win32.cpp src/text/hex_text.cpp)
   target_include_directories(e2e_install_tests PRIVATE tests src)
   target_compile_options(e2e_install_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(e2e_install_tests gmock gtest_main user32 gdi32 advapi32 version shell32 shlwapi ole32 uuid crypt32)
@@ -21,6 +23,28 @@ if(TARGET DARovad AND TARGET version_sample)
   target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_PUBLISHER="Z:${E2E_PUBLISHER_DIR}")
   # The robot starts DARovad.exe from the same folder.
   add_dependencies(e2e_install_tests DARovad e2e_publisher)
+
+  # The signed runs: the signed demo wizard (the demo key built in) against a catalogue signed
+  # with the demo key, and one signed with a stranger's key made here once.
+  if(TARGET DARovad_signed_demo)
+    set(E2E_SIGNED_DIR ${CMAKE_BINARY_DIR}/e2e-signed-publisher)
+    set(E2E_STRANGER_KEY ${CMAKE_BINARY_DIR}/e2e-keys/stranger.key)
+    set(E2E_SIGNED_SCRIPT ${CMAKE_SOURCE_DIR}/tests/fixtures/publisher/make_signed_publisher.sh)
+    add_custom_command(OUTPUT ${E2E_STRANGER_KEY}.pub
+                       COMMAND ${CMAKE_SOURCE_DIR}/demo/make-key ${E2E_STRANGER_KEY} ${DEMO_PUBLISH}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/demo/make-key
+                       COMMENT "Making the signed install runs' stranger key (once)")
+    add_custom_command(OUTPUT ${E2E_SIGNED_DIR}/stamp
+                       COMMAND bash ${E2E_SIGNED_SCRIPT} ${E2E_SIGNED_DIR} ${E2E_PUBLISHER_DIR}/www ${DEMO_KEY}
+                               ${E2E_STRANGER_KEY} ${DEMO_PUBLISH}
+                       DEPENDS ${E2E_SIGNED_SCRIPT} ${E2E_PUBLISHER_DIR}/stamp ${DEMO_KEY}.pub
+                               ${E2E_STRANGER_KEY}.pub darovad-publish
+                       COMMENT "Making the signed install runs' publisher")
+    add_custom_target(e2e_signed_publisher ALL DEPENDS ${E2E_SIGNED_DIR}/stamp)
+    add_dependencies(e2e_signed_publisher e2e_publisher demo_key)
+    add_dependencies(e2e_install_tests DARovad_signed_demo e2e_signed_publisher)
+    target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_SIGNED_PUBLISHER="Z:${E2E_SIGNED_DIR}")
+  endif()
   # The servers around the run, then a display and a prefix of its own inside them.
   add_test(NAME e2e-install
            COMMAND ${CMAKE_SOURCE_DIR}/tools/test-servers run ${CMAKE_BINARY_DIR}/e2e-install-servers

@@ -5,7 +5,10 @@ file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 
 if(WIN32)
   # Contract cases and Windows-only cases, against the real Win32 API under Wine.
-  add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES} tests/support/test_servers_folder.cpp)
+  add_executable(win32_tests ${CONTRACT_TEST_SOURCES} ${WIN32_TEST_SOURCES} tests/support/test_servers_folder.cpp
+                 tests/fixtures/resources/own_resources.rc)
+  file(GLOB OWN_RESOURCE_FILES tests/fixtures/resources/*.txt)
+  set_source_files_properties(tests/fixtures/resources/own_resources.rc PROPERTIES OBJECT_DEPENDS "${OWN_RESOURCE_FILES}")
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(win32_tests darovad_core gmock gtest_main psapi)

@@ -4,7 +4,8 @@
 //
 // Started beside DARovad.exe; screenshots go to screenshots\run-wizard-*.bmp there. The report goes to the file
 // named by the first argument (else to the console); every shortfall is a line beginning "FAILED", and the exit
-// code is 0 only when there is none.
+// code is 0 only when there is none. A second argument names the wizard to drive in place of the DARovad.exe
+// beside it: the signed demo's, whose catalogue must come with its signature.
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -42,11 +43,12 @@ const ExpectedProgram kPrograms[] = {
     {"Picture Viewer", "Viewer\\bin\\viewer.exe", "Brightwater Picture Viewer", kGreeting},
     {"Brightwater Notes", "Notes\\notes.exe", "Brightwater Notes", kGreeting},
 };
-const char* const kInstallFolderFiles[] = {"DARovad.exe", "download\\programlist.ini",
+const char* const kInstallFolderFiles[] = {"DARovad.exe", "download\\programlist.ini", "download\\programlist.ini.sig",
                                            "Editor\\brightwater_spelling.dll", "Editor\\readme.txt",
                                            "Viewer\\readme.txt", "Notes\\readme.txt"};
 
 bool failed = false;
+std::string wizardPath;
 
 void Say(const char* format, const std::string& a = "", const std::string& b = "") {
   std::printf(format, a.c_str(), b.c_str());
@@ -76,7 +78,9 @@ std::string RegistryText(HKEY root, const std::string& key, const std::string& n
   DWORD type = 0;
   LONG status = RegQueryValueExA(opened, name.c_str(), 0, &type, reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(opened);
-  return status == ERROR_SUCCESS && type == REG_SZ ? std::string(buffer) : std::string();
+  if (status != ERROR_SUCCESS) return std::string();
+  if (type == REG_DWORD && size == sizeof(DWORD)) return std::to_string(*reinterpret_cast<const DWORD*>(buffer));
+  return type == REG_SZ ? std::string(buffer) : std::string();
 }
 
 bool RegistryKeyExists(HKEY root, const std::string& key) {
@@ -166,7 +170,7 @@ void SelectEveryItem(HWND list) {
 // Welcome, selection of every program, Finish, the final page, Close. False when a page did not come.
 bool DriveWizard() {
   RunningProgram wizard;
-  if (!StartProgram(OwnFolder() + "DARovad.exe", &wizard)) {
+  if (!StartProgram(wizardPath, &wizard)) {
     Fail("DARovad.exe did not start");
     return false;
   }
@@ -271,6 +275,8 @@ void ReportInstall() {
 
   Say("Registry entries:");
   CheckRegistryValue(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kMachineRoot, "InstallPath");
+  // The Serial of the last catalogue whose signature verified; an older one is refused from now on.
+  CheckRegistryValue(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", kMachineRoot, "CatalogueSerial");
   CheckRegistryValue(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "Software\\Brightwater\\Common", "Folder");
   CheckRegistryValue(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", "Software\\Brightwater\\Spelling", "Library");
   CheckRegistryKey(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", "Software\\Brightwater\\Editor\\Documents");
@@ -303,6 +309,7 @@ void ReportInstall() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && !std::freopen(argv[1], "w", stdout)) return 2;
+  wizardPath = argc > 2 ? argv[2] : OwnFolder() + "DARovad.exe";
   CoInitialize(0);
   if (DriveWizard()) ReportInstall();
   CoUninitialize();

@@ -2,6 +2,7 @@
 #include "app/start_up.h"
 
 #include "app/folder_writable.h"
+#include "catalogue/catalogue_signature.h"
 #include "forms/resource_ids.h"
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
@@ -9,6 +10,23 @@
 #include "settings/version_text.h"
 #include "files/file_helpers.h"
 #include "platform/own_module.h"
+
+namespace {
+
+// A key resource that does not parse still counts as a key, one that verifies
+// nothing: a build given a broken key file must refuse every catalogue, not
+// fall back to trusting all of them.
+std::vector<P256PublicKey> BuiltInPublisherKeys() {
+  std::vector<P256PublicKey> keys;
+  for (const std::string& text : OwnModuleResources(PUBLISHER_KEY_TYPE)) {
+    P256PublicKey key;
+    if (!ParsePublicKeyText(text, &key)) key = P256PublicKey();
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+}  // namespace
 
 void FillSetupSettings() {
   ModuleVersion version = {0, 0, 0, 0};
@@ -20,6 +38,7 @@ void FillSetupSettings() {
   SetupSettings.DefaultFolderName = LoadResourceString(IDS_DEFAULT_FOLDER);
   SetupSettings.StartMenuGroup = LoadResourceString(IDS_START_MENU_GROUP);
   SetupSettings.MachineRegistryRoot = LoadResourceString(IDS_MACHINE_REGISTRY_ROOT);
+  SetupSettings.PublisherKeys = BuiltInPublisherKeys();
 }
 
 SetupMain& StartSetup(bool hidden) {

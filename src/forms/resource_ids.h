@@ -24,4 +24,8 @@
 #define IDB_PROGRESS_BACK 104
 #define IDB_PROGRESS_FILL 105
 
+/* The publisher keys the exe carries: resources of this type, numbered from 1,
+   each a public key text; the build writes them when given keys. */
+#define PUBLISHER_KEY_TYPE "PUBLISHERKEY"
+
 #endif

@@ -1,7 +1,8 @@
-// own_module.h: the running program's own path and version.
+// own_module.h: the running program's own path, version and resources.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Full path of the running program's file ("C:\x\DARovad.exe"); "" on failure.
 std::string OwnModulePath();
@@ -27,3 +28,7 @@ std::string LoadResourceString(int id);
 // A text of the program's version resource by its name ("ProductName",
 // "LegalCopyright"), in the resource's first language; "" when there is none.
 std::string OwnModuleVersionString(const std::string& name);
+
+// The bytes of each of the program's resources of a named type
+// ("PUBLISHERKEY"), in the order of their numeric ids; none when it has none.
+std::vector<std::string> OwnModuleResources(const std::string& type);

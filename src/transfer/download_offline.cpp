@@ -5,6 +5,23 @@
 #include "transfer/cache_path.h"
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
+#include "transfer/pinned_body.h"
+
+namespace {
+
+// Of the two copies, in their usual order, the first that matches the pin.
+// Without one the file is not delivered (the install run then installs
+// nothing of it); the result is the copy an unpinned file would take.
+std::string PinnedOfflineCopy(DownloadRun& run, const std::string& cacheCopy) {
+  const std::string programCopy = ProgramFolderCopy(run);
+  for (const std::string& copy : {cacheCopy, programCopy}) {
+    if (FileExists(copy) && FileMatchesPin(run.t.Pinned.Pin, copy)) return copy;
+  }
+  SetupSettings.InstallSucceeded = false;
+  return FileExists(cacheCopy) ? cacheCopy : programCopy;
+}
+
+}  // namespace
 
 const char* const kSwitchToOnline = "File does not exist.  Do you want to switch to online installation mode?";
 
@@ -13,7 +30,9 @@ DownloadStep OfflineStep(DownloadRun& run) {
   // Each path is mapped once: a second mapping would move a path built on a
   // network install folder under the cache again.
   const std::string cacheCopy = UrlToCachePath(t.TargetFile);
-  if (FileExists(cacheCopy)) {
+  if (IsPinned(t) && (FileExists(cacheCopy) || FileExists(ProgramFolderCopy(run)))) {
+    run.result = PinnedOfflineCopy(run, cacheCopy);
+  } else if (FileExists(cacheCopy)) {
     run.result = cacheCopy;
   } else if (FileExists(ProgramFolderCopy(run))) {
     run.result = ProgramFolderCopy(run);

@@ -11,10 +11,12 @@
 #include "text/leading_number.h"
 #include "text/text_helpers.h"
 #include "transfer/url_text.h"
+#include "wizard/catalogue_trust.h"
 
 namespace {
 
 const char* const kCatalogueName = "/programlist.ini";
+const char* const kStartText = "Click \"Next\" to start.";
 
 std::string ProgramSection(const std::string& cataloguePath, int32_t index) {
   return GetIniValue(cataloguePath, "Main", "Program" + std::to_string(index));
@@ -28,7 +30,8 @@ std::string ProgramFolder() {
   return WithTrailingBackslash(LongPathName(folder));
 }
 
-// False when setup was canceled while the catalogue was being fetched.
+// False when setup was canceled while the catalogue was being fetched, or
+// when the publisher keys refused it: the wizard then stays on the welcome page.
 bool FetchCatalogue(SetupMain& w) {
   w.cmdNext->SetEnabled(false);
   // The option boxes and proxy fields must not change under the fetch.
@@ -38,9 +41,17 @@ bool FetchCatalogue(SetupMain& w) {
   w.Transfer.TargetFile = kCatalogueName;
   w.CataloguePath = w.DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
   if (w.SetupCanceled) return false;
+  // Its signature comes into the same cache, before any key of it is read.
+  bool trusted = VerifyFetchedCatalogue(w);
+  if (w.SetupCanceled) return false;
   w.InstallPath->SetCaption(ExpandPathMacros("$(AppPath)"));
   w.Page(0)->SetEnabled(true);
-  return true;
+  if (!trusted) {
+    w.Label6->SetCaption(kStartText);
+    w.cmdNext->SetEnabled(true);
+    w.cmdNext->SetFocus();
+  }
+  return trusted;
 }
 
 void FillProgramList(SetupMain& w) {
@@ -52,7 +63,7 @@ void FillProgramList(SetupMain& w) {
   for (int32_t i = 0; i < count; ++i) w.ProgramList->AddItem(ProgramItemText(w.CataloguePath, i), i);
   w.Page(1)->SetVisible(true);
   w.Page(0)->SetVisible(false);
-  w.Label6->SetCaption("Click \"Next\" to start.");
+  w.Label6->SetCaption(kStartText);
 }
 
 }  // namespace

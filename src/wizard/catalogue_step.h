@@ -16,9 +16,11 @@ const int32_t kMostListedPrograms = 32767;
 // DownloadFile when CataloguePath is "" or names no file (page 0 and Next are
 // disabled meanwhile, and the cache is the download folder beside the
 // program), then fills the program list when it holds no item. A list that
-// holds items is left as it is, selection included. False when setup was
-// canceled during the fetch: the Next handler ends there, with page 0 still
-// disabled behind the canceled page.
+// holds items is left as it is, selection included. With publisher keys, a
+// fetched catalogue is verified first (wizard/catalogue_trust.h). False when
+// setup was canceled during the fetch (page 0 stays disabled behind the
+// canceled page) or the catalogue was refused (page 0 shows again, enabled):
+// the Next handler ends there.
 bool RunCatalogueStep(SetupMain& w);
 
 // The list text of catalogue program index: its Name, followed by " v" and

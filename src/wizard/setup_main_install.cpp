@@ -22,6 +22,12 @@ void SetupMain::RunInstall() {
   PrepareInstall();
   // Canceled while the catalogue was fetched: nothing is left to draw up.
   if (SetupCanceled) return;
+  // The catalogue had to be fetched again and the publisher keys refused it: nothing of it is used.
+  if (CataloguePath.empty()) {
+    SetupSettings.InstallSucceeded = false;
+    EndInstall();
+    return;
+  }
   std::vector<int32_t> programs = SelectedPrograms(*ProgramList);
   DownloadPlan plan = DrawUpDownloadPlan(CataloguePath, programs, NoVersionCheck->value != 0);
   int32_t totalSteps = static_cast<int32_t>(programs.size()) + plan.Length();

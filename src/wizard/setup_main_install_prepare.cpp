@@ -7,11 +7,13 @@
 #include "platform/setup_toolkit.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
+#include "wizard/catalogue_trust.h"
 
 namespace {
 
 const char kCatalogueName[] = "/programlist.ini";
 const char kCatalogueInDownload[] = "download\\programlist.ini";
+const char kSignatureInDownload[] = "download\\programlist.ini.sig";
 
 // The running program's file name without its extension.
 std::string OwnBaseName() {
@@ -73,6 +75,8 @@ void SetupMain::PrepareInstall() {
     // The cache is the install folder's now.
     Transfer.TargetFile = kCatalogueName;
     CataloguePath = DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
+    // A refused catalogue leaves CataloguePath "": the run installs nothing and ends incomplete.
+    if (!SetupCanceled) VerifyFetchedCatalogue(*this);
   }
 }
 
@@ -89,6 +93,10 @@ void SetupMain::MakeInstallFolderRunnable(const std::string& installFolder) {
   const std::string ownCatalogue = ownFolder + kCatalogueInDownload;
   // Deleted only once it is safe in the install folder: a failed copy must not lose it.
   if (CopyOneFile(ownCatalogue, installFolder + kCatalogueInDownload, false)) DeleteOneFile(ownCatalogue);
+  // The signature goes with it, so that the offline run from there verifies too.
+  const std::string ownSignature = ownFolder + kSignatureInDownload;
+  if (FileExists(ownSignature) && CopyOneFile(ownSignature, installFolder + kSignatureInDownload, false))
+    DeleteOneFile(ownSignature);
   RemoveOneFolder(ownFolder + "download");  // only when nothing else is left in it
   CataloguePath = installFolder + kCatalogueInDownload;
 }

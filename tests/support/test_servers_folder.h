@@ -11,3 +11,7 @@ std::string ReadServersFile(const std::string& path, const std::string& missing 
 // Empties a file of the servers' folder; false when the folder is not known or
 // the file could not be written.
 bool EmptyServersFile(const std::string& path);
+// Puts contents into a file of the servers' folder ("www/programlist.ini"), or
+// removes one; false when the folder is not known or that failed.
+bool WriteServersFile(const std::string& path, const std::string& contents);
+bool RemoveServersFile(const std::string& path);

@@ -1,6 +1,8 @@
 // test_servers_posix.cpp: the test servers' folder, switches and Windows-only stand-ins for native test programs.
 #include "support/test_servers.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,11 +45,19 @@ std::string ReadServersFile(const std::string& path, const std::string& missing)
   return out.str();
 }
 
-bool EmptyServersFile(const std::string& path) {
+bool EmptyServersFile(const std::string& path) { return WriteServersFile(path, ""); }
+
+bool WriteServersFile(const std::string& path, const std::string& contents) {
   std::string dir = Env("DAROVAD_PEERS");
   if (dir.empty()) return false;
   std::ofstream out(dir + "/" + path, std::ios::binary | std::ios::trunc);
+  out << contents;
   return out.good();
+}
+
+bool RemoveServersFile(const std::string& path) {
+  std::string dir = Env("DAROVAD_PEERS");
+  return !dir.empty() && (std::remove((dir + "/" + path).c_str()) == 0 || errno == ENOENT);
 }
 
 bool TrustTestCa() { return false; }

@@ -66,9 +66,16 @@ std::string ReadServersFile(const std::string& path, const std::string& missing)
   return file.empty() ? missing : ReadText(file, missing);
 }
 
-bool EmptyServersFile(const std::string& path) {
+bool EmptyServersFile(const std::string& path) { return WriteServersFile(path, ""); }
+
+bool WriteServersFile(const std::string& path, const std::string& contents) {
   std::string file = FolderFile(path);
-  return !file.empty() && WriteText(file, "");
+  return !file.empty() && WriteText(file, contents);
+}
+
+bool RemoveServersFile(const std::string& path) {
+  std::string file = FolderFile(path);
+  return !file.empty() && (DeleteFileA(file.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND);
 }
 
 namespace {

@@ -28,6 +28,7 @@ std::string ownModulePath = "C:\\setup\\DARovad.exe";
 std::string ownCommandLine = "C:\\setup\\DARovad.exe";
 ModuleVersion ownModuleVersion = {1, 2, 0, 1};
 std::map<int, std::string> resourceStrings;
+std::map<std::string, std::vector<std::string>> resourcesByType;
 
 void MakeHostFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -279,6 +280,19 @@ bool WorldWritesDenied(const std::string& hostPath) {
 }
 
 void SetWorldResourceString(int id, const std::string& text) { resourceStrings[id] = text; }
+
+void SetWorldResources(const std::string& type, const std::vector<std::string>& resources) {
+  if (resources.empty()) {
+    resourcesByType.erase(type);
+  } else {
+    resourcesByType[type] = resources;
+  }
+}
+
+std::vector<std::string> OwnModuleResources(const std::string& type) {
+  auto found = resourcesByType.find(type);
+  return found == resourcesByType.end() ? std::vector<std::string>() : found->second;
+}
 
 std::string LoadResourceString(int id) {
   auto found = resourceStrings.find(id);

@@ -45,6 +45,9 @@ void DenyWorldWrites(const std::string& windowsFolder);
 // True when the host path lies in a folder given to DenyWorldWrites.
 bool WorldWritesDenied(const std::string& hostPath);
 
+// The program's resources of a type, as OwnModuleResources gives them; an
+// empty list removes them.
+void SetWorldResources(const std::string& type, const std::vector<std::string>& resources);
 // The string table the world's program carries (all "" at first).
 void SetWorldResourceString(int id, const std::string& text);
 

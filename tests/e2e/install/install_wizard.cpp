@@ -248,7 +248,10 @@ void InstallScenario::SelectAndGoOn(const std::vector<int>& items) {
   HWND list = lists[0];
   DWORD_PTR count = 0;
   ASSERT_TRUE(WaitUntil(
-      [&] { return SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) && count == kCaptive + 1; },
+      [&] {
+        return SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) &&
+               count == static_cast<DWORD_PTR>(listed_);
+      },
       kTimeoutMs))
       << "the catalogue's programs are not listed";
   for (int index : items) {

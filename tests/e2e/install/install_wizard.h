@@ -91,4 +91,5 @@ class InstallScenario : public testing::Test {
   RunningProgram program_;
   HWND window_ = 0;
   bool serverStopped_ = false;
+  int listed_ = kCaptive + 1;  // the programs the catalogue lists
 };

@@ -1,0 +1,126 @@
+// catalogue_trust.cpp: the signature and Serial check of a fetched catalogue under the publisher keys, and its refusal boxes.
+#include "wizard/catalogue_trust.h"
+
+#include "forms/setup_main.h"
+#include "settings/setup_settings.h"
+#include "catalogue/catalogue_signature.h"
+#include "catalogue/profile_text.h"
+#include "files/file_helpers.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "registry/registry_ops.h"
+#include "text/leading_number.h"
+#include "transfer/cache_path.h"
+
+namespace {
+
+// The signature beside the catalogue, as a path of the server and of the cache.
+const char kSignaturePath[] = "/programlist.ini.sig";
+
+const char kSerialValueName[] = "CatalogueSerial";
+const char kCannotTrust[] = "The program listing cannot be trusted: ";
+const char kNothingUsed[] = "  Nothing of it was used.";
+
+int32_t SerialOf(const std::string& catalogueBytes) {
+  ProfileText profile = ParseProfileText(catalogueBytes);
+  const std::string* serial = FindProfileValue(profile, "Main", "Serial");
+  return serial ? LeadingWholeNumber(*serial) : 0;
+}
+
+void RaiseHighestSerial(int32_t serial) {
+  if (serial <= HighestVerifiedSerial()) return;
+  CreateRegValue(SetupSettings.MachineRegistryRoot);
+  SetRegValue(HighestSerialPath(), RegValue(static_cast<int>(serial)), kRegDword);
+}
+
+}  // namespace
+
+CatalogueJudgement JudgeCatalogue(const std::string& catalogueBytes, const std::string* signatureText,
+                                  const std::vector<P256PublicKey>& keys, int32_t highestSerial) {
+  CatalogueJudgement judgement;
+  switch (CheckCatalogueSignature(catalogueBytes, signatureText, keys)) {
+    case kSignatureGood:
+      break;
+    case kSignatureMissing:
+      judgement.verdict = kCatalogueSignatureMissing;
+      return judgement;
+    case kSignatureDamaged:
+      judgement.verdict = kCatalogueSignatureDamaged;
+      return judgement;
+    case kSignatureUnknownKey:
+      judgement.verdict = kCatalogueUnknownKey;
+      return judgement;
+    default:
+      judgement.verdict = kCatalogueSignatureWrong;
+      return judgement;
+  }
+  judgement.serial = SerialOf(catalogueBytes);
+  judgement.verdict = judgement.serial < highestSerial ? kCatalogueSerialOlder : kCatalogueTrusted;
+  return judgement;
+}
+
+std::string RefusalText(CatalogueVerdict verdict, int32_t serial, int32_t highestSerial) {
+  std::string why;
+  switch (verdict) {
+    case kCatalogueTrusted:
+      return "";
+    case kCatalogueSignatureMissing:
+      why = "its signature (programlist.ini.sig) is missing.";
+      break;
+    case kCatalogueSignatureDamaged:
+      why = "its signature (programlist.ini.sig) is damaged.";
+      break;
+    case kCatalogueUnknownKey:
+      why = "it was signed with a key that this setup program does not know.";
+      break;
+    case kCatalogueSignatureWrong:
+      why = "it does not match its signature, so it was changed after it was signed.";
+      break;
+    case kCatalogueSerialOlder:
+      why = "it is older (Serial " + std::to_string(serial) + ") than one this computer has already used (Serial " +
+            std::to_string(highestSerial) + ").";
+      break;
+  }
+  return kCannotTrust + why + kNothingUsed;
+}
+
+std::string HighestSerialPath() { return SetupSettings.MachineRegistryRoot + kSerialValueName; }
+
+int32_t HighestVerifiedSerial() {
+  double value = GetRegValue(HighestSerialPath()).AsNumber();
+  if (value < -2147483648.0 || value > 2147483647.0) return 0;
+  return static_cast<int32_t>(value);
+}
+
+bool VerifyFetchedCatalogue(SetupMain& w) {
+  if (SetupSettings.PublisherKeys.empty()) return true;
+  // No catalogue came (the user skipped it): nothing of it can be read, as without keys.
+  if (w.CataloguePath.empty() || !FileExists(w.CataloguePath)) return true;
+  std::string catalogue;
+  if (!ReadWholeFile(w.CataloguePath, &catalogue)) catalogue.clear();
+
+  // Online, a copy left from an earlier fetch must not stand in for one the server no longer has.
+  if (w.OfflineInstall->value == 0) DeleteOneFile(UrlToCachePath(kSignaturePath));
+  w.Transfer.TargetFile = kSignaturePath;
+  std::string signaturePath = w.DownloadFile(SetupSettings.BaseUrl + kSignaturePath);
+  if (w.SetupCanceled) return false;
+  std::string signature;
+  bool haveSignature = !signaturePath.empty() && ReadWholeFile(signaturePath, &signature);
+
+  int32_t highest = HighestVerifiedSerial();
+  CatalogueJudgement judgement =
+      JudgeCatalogue(catalogue, haveSignature ? &signature : nullptr, SetupSettings.PublisherKeys, highest);
+  if (judgement.verdict == kCatalogueTrusted) {
+    RaiseHighestSerial(judgement.serial);
+    return true;
+  }
+  // Fetched from the network, refused bytes must not stay to pass later for a current copy, or
+  // for the start of one to resume; offline they are the user's own copy and stay.
+  if (w.OfflineInstall->value == 0) {
+    DeleteOneFile(w.CataloguePath);
+    if (!signaturePath.empty()) DeleteOneFile(signaturePath);
+  }
+  w.CataloguePath = "";
+  ShowMessageBox(RefusalText(judgement.verdict, judgement.serial, highest), kBoxOk | kBoxIconCritical);
+  return false;
+}
