@@ -51,14 +51,17 @@ constexpr char kBenchPlatform[] = "win32 (Wine)";
 constexpr char kBenchPlatform[] = "native";
 #endif
 
-// DownloadFile of url through the prepared window, timed; prints one line,
-// separated by tabs: kind, platform, bytes of the file, seconds, the local
-// path. The exit status for main: 1 when no file came.
-inline int TimedDownload(SetupMain& window, const char* kind, const std::string& url) {
+// DownloadFile of url through the prepared window, timed, with the file's pin
+// when one is given; prints one line, separated by tabs: kind, platform, bytes
+// of the file, seconds, the local path. The exit status for main: 1 when no
+// file came, or a pinned one was not delivered (its bytes then count as -1).
+inline int TimedDownload(SetupMain& window, const char* kind, const std::string& url,
+                         const FilePin& pin = FilePin()) {
+  SetupSettings.InstallSucceeded = true;
   auto start = std::chrono::steady_clock::now();
-  std::string path = window.DownloadFile(url);
+  std::string path = window.DownloadFile(url, pin);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  long long bytes = path.empty() ? -1 : LengthOf(path);
+  long long bytes = path.empty() || (pin.kind != kNotPinned && !SetupSettings.InstallSucceeded) ? -1 : LengthOf(path);
   std::printf("%s\t%s\t%lld\t%.6f\t%s\n", kind, kBenchPlatform, bytes, seconds, path.c_str());
   window.Hide();
   return bytes > 0 ? 0 : 1;

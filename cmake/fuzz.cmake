@@ -36,6 +36,8 @@ foreach(src ${FUZZ_SOURCES})
   target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer ${DAROVAD_FUZZ_OPTIMIZE})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} darovad_core_fuzz)
+  # The tests' small helpers (a digest's hex text) serve the targets' checks too.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   file(MAKE_DIRECTORY ${corpus})
   # tools/fuzz finds the same seed folders: fuzz/seeds/<name> and <build>/fuzz-seeds/<name>.

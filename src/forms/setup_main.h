@@ -104,6 +104,8 @@ class SetupMain : public Form {
   // and gives its path ("" once setup was canceled); see DownloadFile of the
   // transfer engine.
   std::string DownloadFile(const std::string& url);
+  // The same for a file the catalogue pins by hash.
+  std::string DownloadFile(const std::string& url, const FilePin& pin);
 
  protected:
   void Load() override;
@@ -136,7 +138,7 @@ class SetupMain : public Form {
   void MakeInstallFolderRunnable(const std::string& installFolder);
   bool InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps, int32_t totalSteps);
   bool InstallPrograms(const std::vector<int32_t>& programs, int32_t& doneSteps, int32_t totalSteps);
-  std::string FetchForInstall(const std::string& url, const std::string& localName);
+  std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
   void CountInstallStep(int32_t& doneSteps, int32_t totalSteps);
   void EndInstall();
   void DelayEndTimer();

@@ -48,3 +48,7 @@ SetupMain::~SetupMain() {
 }
 
 std::string SetupMain::DownloadFile(const std::string& url) { return ::DownloadFile(Transfer, url); }
+
+std::string SetupMain::DownloadFile(const std::string& url, const FilePin& pin) {
+  return ::DownloadFile(Transfer, url, pin);
+}

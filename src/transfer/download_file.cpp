@@ -13,6 +13,7 @@
 #include "transfer/download_steps.h"
 #include "files/file_modified_time.h"
 #include "transfer/http_date.h"
+#include "transfer/pinned_body.h"
 #include "transfer/reply_headers.h"
 #include "transfer/reply_reception.h"
 #include "transfer/secure_channel.h"
@@ -134,6 +135,15 @@ DownloadStep RequestStep(DownloadRun& run) {
   return ReadOutcome(run);
 }
 
+// A pinned copy the server calls whole did not match and was deleted: fetched
+// whole on a new connection. One that would not go is asked about instead, or
+// every new request would continue it again.
+DownloadStep RefetchPinnedCopy(DownloadRun& run, const std::string& file) {
+  CloseConnectionAndFile(run.t);
+  if (IsCanceled(run.t)) return kFinishStep;
+  return FileExists(file) ? kMismatchStep : kConnectStep;
+}
+
 DownloadStep ReadOutcome(DownloadRun& run) {
   TransferState& t = run.t;
   // What was written stays, unstamped: the next run's comparison decides
@@ -143,7 +153,9 @@ DownloadStep ReadOutcome(DownloadRun& run) {
     return kFinishStep;
   }
   if (t.ReplyDropped) {
-    if (FileExists(UrlToCachePath(t.RequestPath))) return kFinishStep;
+    const std::string file = UrlToCachePath(t.RequestPath);
+    if (FileExists(file) && IsPinned(t) && !PinnedCopyHolds(t, file)) return RefetchPinnedCopy(run, file);
+    if (FileExists(file)) return kFinishStep;
     // The stale copy is gone: fetch it whole on a new connection.
     CloseConnectionAndFile(t);
     return IsCanceled(t) ? kFinishStep : kConnectStep;
@@ -157,14 +169,23 @@ DownloadStep ReadOutcome(DownloadRun& run) {
       DeleteOneFile(UrlToCachePath(t.RequestPath));
       return IsCanceled(t) ? kFinishStep : kConnectStep;
     }
-    if (!RangeRefusalDelivered(t)) SetupSettings.InstallSucceeded = false;
+    if (!RangeRefusalDelivered(t)) {
+      SetupSettings.InstallSucceeded = false;
+    } else if (IsPinned(t) && !PinnedCopyHolds(t, UrlToCachePath(t.RequestPath))) {
+      return RefetchPinnedCopy(run, UrlToCachePath(t.RequestPath));
+    }
     return kFinishStep;
   }
   if (StatusClass(t.ReplyHeader) == '3') return kRedirectStep;
-  if (run.outcome == kCommandUnfinished || EndedShort(t)) SetupSettings.InstallSucceeded = false;
+  const bool whole = run.outcome != kCommandUnfinished && !EndedShort(t);
+  if (!whole) SetupSettings.InstallSucceeded = false;
   // A reply abandoned after a time-out keeps its file open, which would keep
   // the stamp off it.
   CloseConnectionAndFile(t);
+  // A part cut short stays for a resume; a whole body must match its pin.
+  if (whole && IsPinned(t) && !IsCanceled(t) && !BodyMatchesPin(t, UrlToCachePath(t.RequestPath))) {
+    return kMismatchStep;
+  }
   StampWithServerTime(t);
   return kFinishStep;
 }
@@ -186,6 +207,8 @@ DownloadStep Perform(DownloadRun& run, DownloadStep step) {
     case kFinishStep: return FinishStep(run);
     case kUnreachableStep: return UnreachableStep(run);
     case kSkipStep: return SkipStep(run);
+    case kPinnedCopyStep: return PinnedCopyStep(run);
+    case kMismatchStep: return MismatchStep(run);
     case kDone: break;
   }
   return kDone;
@@ -211,10 +234,13 @@ void CloseConnectionAndFile(TransferState& t) {
   CloseReplyFiles(t);
 }
 
-std::string DownloadFile(TransferState& t, const std::string& url) {
+std::string DownloadFile(TransferState& t, const std::string& url) { return DownloadFile(t, url, FilePin()); }
+
+std::string DownloadFile(TransferState& t, const std::string& url, const FilePin& pin) {
   if (IsCanceled(t)) return "";
+  t.Pinned.Pin = pin;
   DownloadRun run(t, url, ProgramFolder());
-  DownloadStep step = IsChecked(t.OfflineInstall) ? kOfflineStep : kConnectStep;
+  DownloadStep step = IsChecked(t.OfflineInstall) ? kOfflineStep : IsPinned(t) ? kPinnedCopyStep : kConnectStep;
   while (step != kDone) step = Perform(run, step);
   return run.result;
 }

@@ -19,6 +19,16 @@
 #pragma once
 #include <string>
 
+#include "catalogue/file_pins.h"
 #include "transfer/transfer_state.h"
 
 std::string DownloadFile(TransferState& t, const std::string& url);
+
+// The same for a file pinned by the catalogue's [SHA256] section: it is
+// delivered only when its bytes match. A cached copy that matches is current
+// without any request; a body is hashed as it is written, and one that does
+// not match is deleted and the user asked: Retry fetches it whole, Ignore
+// skips it, Abort cancels setup. Offline, a copy that does not match is not
+// delivered. A damaged pin matches nothing. Not delivered clears
+// SetupSettings.InstallSucceeded as always.
+std::string DownloadFile(TransferState& t, const std::string& url, const FilePin& pin);

@@ -4,13 +4,32 @@
 #include "platform/message_box.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
+#include "transfer/pinned_body.h"
+
+namespace {
+
+// Of the two copies, in their usual order, the first that matches the pin.
+// Without one the file is not delivered and not installed: the result is the
+// copy an unpinned file would take.
+std::string PinnedOfflineCopy(DownloadRun& run, const std::string& cacheCopy) {
+  const std::string programCopy = ProgramFolderCopy(run);
+  for (const std::string& copy : {cacheCopy, programCopy}) {
+    if (FileExists(copy) && FileMatchesPin(run.t.Pinned.Pin, copy)) return copy;
+  }
+  SetupSettings.InstallSucceeded = false;
+  return FileExists(cacheCopy) ? cacheCopy : programCopy;
+}
+
+}  // namespace
 
 DownloadStep OfflineStep(DownloadRun& run) {
   TransferState& t = run.t;
   // Each path is mapped once: a second mapping would move a path built on a
   // network install folder under the cache again.
   const std::string cacheCopy = UrlToCachePath(t.TargetFile);
-  if (FileExists(cacheCopy)) {
+  if (IsPinned(t) && (FileExists(cacheCopy) || FileExists(ProgramFolderCopy(run)))) {
+    run.result = PinnedOfflineCopy(run, cacheCopy);
+  } else if (FileExists(cacheCopy)) {
     run.result = cacheCopy;
   } else if (FileExists(ProgramFolderCopy(run))) {
     run.result = ProgramFolderCopy(run);

@@ -18,6 +18,8 @@ enum DownloadStep {
   kFinishStep,       // close, and give the cache paths (download_file.cpp)
   kUnreachableStep,  // ask the user what to do (download_unreachable.cpp)
   kSkipStep,         // give up on the file as after Ignore (download_unreachable.cpp)
+  kPinnedCopyStep,   // a cached copy that matches its pin needs no request (download_pinned.cpp)
+  kMismatchStep,     // a body that does not match its pin: gone, and the user asked (download_pinned.cpp)
   kDone,
 };
 
@@ -44,6 +46,15 @@ DownloadStep OfflineStep(DownloadRun& run);
 DownloadStep RedirectStep(DownloadRun& run);
 DownloadStep UnreachableStep(DownloadRun& run);
 DownloadStep SkipStep(DownloadRun& run);
+// The Abort/Retry/Ignore box under firstLine: Retry connects again, Ignore
+// skips the file, Abort skips it and cancels setup (download_unreachable.cpp).
+DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine);
+DownloadStep PinnedCopyStep(DownloadRun& run);
+DownloadStep MismatchStep(DownloadRun& run);
+// For a pinned file, a local copy that the server calls whole (current, or a
+// 416 to the range) must match too: true when it does; otherwise it is
+// deleted, so that the next connection fetches it whole (download_pinned.cpp).
+bool PinnedCopyHolds(TransferState& t, const std::string& file);
 
 // The request text for t.RequestHost and t.RequestPath, with a Range line from
 // the cache file's length when it exists (download_request.cpp). A secure

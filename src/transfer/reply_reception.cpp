@@ -8,6 +8,7 @@
 #include "transfer/cache_path.h"
 #include "files/file_modified_time.h"
 #include "transfer/http_date.h"
+#include "transfer/pinned_body.h"
 #include "transfer/receive_buffer.h"
 #include "transfer/reply_headers.h"
 
@@ -65,20 +66,25 @@ void UpdateProgress(TransferState& state) {
   if (state.FileBar->Value() != percent) state.FileBar->SetValue(percent);
 }
 
-void WriteAll(FileHandle file, int64_t offset, const char* data, size_t size) {
-  while (size > 0 && offset <= kMaxOffset - static_cast<int64_t>(std::min(size, kWritePiece))) {
+// False when any of the bytes did not reach the file.
+bool WriteAll(FileHandle file, int64_t offset, const char* data, size_t size) {
+  while (size > 0) {
     size_t piece = std::min(size, kWritePiece);
-    if (!WriteFileAt(file, offset, data, static_cast<int32_t>(piece))) return;
+    if (offset > kMaxOffset - static_cast<int64_t>(piece)) return false;
+    if (!WriteFileAt(file, offset, data, static_cast<int32_t>(piece))) return false;
     offset += static_cast<int64_t>(piece);
     data += piece;
     size -= piece;
   }
+  return true;
 }
 
-// Writes the bytes at WriteOffset unless the body is discarded, and counts them either way.
+// Writes the bytes at WriteOffset unless the body is discarded, and counts them
+// either way; a pinned file's hash takes them as they are written.
 void TakeBodyBytes(TransferState& state, const char* data, size_t size) {
   if (!state.Body.DiscardBody && state.Body.FileNumber != kNoFile) {
-    WriteAll(state.Body.FileNumber, state.Body.WriteOffset, data, size);
+    bool written = WriteAll(state.Body.FileNumber, state.Body.WriteOffset, data, size);
+    if (IsPinned(state)) HashWrittenBytes(state, state.Body.WriteOffset, data, size, written);
   }
   state.Body.WriteOffset = AddClamped(state.Body.WriteOffset, size);
 }
@@ -139,6 +145,14 @@ void OpenReplyFile(TransferState& state, const std::string& file) {
   EnsureCacheFolder(state.RequestPath);
   CloseReplyFiles(state);  // one left open by a reply that never finished
   if (state.Body.WriteOffset == 0 && FileExists(file)) DeleteOneFile(file);
+  // Before the first body byte: a part that this reply continues is hashed first.
+  if (IsPinned(state)) {
+    if (state.Body.WriteOffset == 0) {
+      StartBodyHash(state, file);
+    } else {
+      ResumeBodyHash(state, file, state.Body.WriteOffset);
+    }
+  }
   state.Body.FileNumber = OpenFileHandle(file, kOpenOrCreate, kShareReadWrite);
 }
 

@@ -7,9 +7,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "catalogue/file_pins.h"
 #include "platform/file_system.h"
+#include "platform/sha256.h"
+#include "transfer/background_hash.h"
 #include "platform/socket_control.h"
 #include "transfer/window_parts.h"
 
@@ -23,6 +27,16 @@ struct ReplyBody {
   bool WithLength = false;     // a Content-Length ends the body
   FileHandle FileNumber = kNoFile;  // the open cache file
   int64_t WriteOffset = 0;     // where the next body byte goes in the cache file
+};
+
+// A pinned file's hash, fed with every body byte as it is written to the
+// cache file, so the digest is at hand when the body ends (transfer/pinned_body.h).
+struct PinnedBody {
+  FilePin Pin;                  // the pin DownloadFile was given for the file
+  std::unique_ptr<BackgroundHash> Hash;  // made at the first pinned file
+  std::string File;             // the cache file whose bytes from 0 the hash holds
+  int64_t Length = 0;           // how many of them
+  bool Broken = false;          // a byte reached the file uncounted, or missed it: no match
 };
 
 struct TransferState {
@@ -50,6 +64,7 @@ struct TransferState {
   bool ReplyAbandoned = false;
   FileHandle CloseFileNumber = kNoFile;
   ReplyBody Body;
+  PinnedBody Pinned;
 
   // The window's parts the engine reads and changes, bound by the window.
   WindowPart* SetTimeOut = nullptr;  // the 1000 ms timer of waits

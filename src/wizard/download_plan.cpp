@@ -60,6 +60,7 @@ std::string BeforeBar(const std::string& text) { return text.substr(0, text.find
 // One runtime file entry as the catalogue gives it, before its URL is split.
 struct RuntimeEntry {
   std::string value;  // Host followed by the entry's value: the URL, then "|" and the install specification
+  std::string path;   // the entry's value before its first "|", the key of its pin
   std::string localName;
   std::string dllName;
   std::string setValue;
@@ -85,7 +86,7 @@ class PlanDrawing {
     std::string v = GetIniValue(catalogue_, section, key);
     int32_t c = LeadingWholeNumber(GetIniValue(catalogue_, v, "Count", 0));
     if (c == 0) {
-      Consider(RuntimeEntry{host_ + v, GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
+      Consider(RuntimeEntry{host_ + v, BeforeBar(v), GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
                             GetIniValue(catalogue_, section, key + "DllName"),
                             GetIniValue(catalogue_, section, key + "SetValue")});
       return;
@@ -96,7 +97,7 @@ class PlanDrawing {
     for (int32_t n : EntryNumbersToRead(catalogue_, v, c)) {
       std::string entryKey = "File" + std::to_string(n);
       std::string path = GetIniValue(catalogue_, v, entryKey, "0");
-      Consider(RuntimeEntry{host_ + path, GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
+      Consider(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
                             GetIniValue(catalogue_, v, entryKey + "DllName"),
                             GetIniValue(catalogue_, v, entryKey + "SetValue")});
     }
@@ -114,6 +115,7 @@ class PlanDrawing {
     plan_.LocalName.push_back(entry.localName);
     plan_.InstallSpec.push_back(installSpec);
     plan_.SetValue.push_back(entry.setValue);
+    plan_.Pin.push_back(GetFilePin(catalogue_, entry.path));
   }
 
   const std::string catalogue_;

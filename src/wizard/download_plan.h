@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-// Four lists that grow together, one element per runtime file to fetch, in
+#include "catalogue/file_pins.h"
+
+// Five lists that grow together, one element per runtime file to fetch, in
 // the order in which the catalogue's entries were met.
 struct DownloadPlan {
   std::vector<std::string> Url;          // Host followed by the entry's path
   std::vector<std::string> LocalName;    // the entry's RealName, by default its path
   std::vector<std::string> InstallSpec;  // the text after the entry's first "|", else "$(AppPath)"
   std::vector<std::string> SetValue;     // the entry's SetValue text, often ""
+  std::vector<FilePin> Pin;              // from [SHA256], for the entry's path before its "|"
   int32_t Length() const { return static_cast<int32_t>(Url.size()); }
 };
 

@@ -1,6 +1,7 @@
 // setup_main_install_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
+#include "catalogue/file_pins.h"
 #include "catalogue/ini_value.h"
 #include "files/file_helpers.h"
 #include "installer/path_macros.h"
@@ -34,16 +35,26 @@ void RejectUnreadableArchive(const std::string& archive) {
 
 // The file to hand to the installers: the local name's path, or where the
 // file was received when only that holds it (a redirect, or a local name that
-// differs from the URL's path). "" once setup was canceled.
-std::string SetupMain::FetchForInstall(const std::string& url, const std::string& localName) {
+// differs from the URL's path). "" once setup was canceled, and when nothing
+// of the file may be installed.
+//
+// A pinned file is installed only when it was delivered, that is when its
+// bytes matched; under a publisher key a file without a pin is never fetched
+// and counts as not delivered, so nothing the key does not vouch for is installed.
+std::string SetupMain::FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin) {
   Transfer.TargetFile = WithLeadingSlash(localName);
+  if (!SetupSettings.PublisherKeys.empty() && pin.kind == kNotPinned) {
+    SetupSettings.InstallSucceeded = false;
+    return "";
+  }
   // Whether this file was delivered: DownloadFile only ever clears the flag.
   const bool before = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = true;
-  std::string received = DownloadFile(url);
+  std::string received = DownloadFile(url, pin);
   const bool delivered = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = before && delivered;
   if (SetupCanceled) return "";
+  if (pin.kind != kNotPinned && !delivered) return "";
   std::string archive = Transfer.TargetFile;
   if (!FileExists(archive) && !received.empty() && FileExists(received)) archive = received;
   if (delivered) RejectUnreadableArchive(archive);
@@ -55,7 +66,7 @@ bool SetupMain::InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps
   ProgressTotal->SetVisible(true);
   for (int32_t m = 0; m < plan.Length(); ++m) {
     Label3->SetCaption("Downloading " + plan.Url[m] + " ...");
-    std::string archive = FetchForInstall(plan.Url[m], plan.LocalName[m]);
+    std::string archive = FetchForInstall(plan.Url[m], plan.LocalName[m], plan.Pin[m]);
     if (SetupCanceled) return false;
     if (DownloadOnly->value == 0) {
       Label3->SetCaption("Installing " + plan.LocalName[m] + " ...");
@@ -75,9 +86,12 @@ bool SetupMain::InstallPrograms(const std::vector<int32_t>& programs, int32_t& d
     std::string program = GetIniValue(CataloguePath, section, "Program");
     std::string url = GetIniValue(CataloguePath, "Main", "Host") + program;
     Label3->SetCaption("Downloading " + url + " ...");
-    std::string archive = FetchForInstall(url, GetIniValue(CataloguePath, section, "ProgramRealName", program));
+    std::string archive = FetchForInstall(url, GetIniValue(CataloguePath, section, "ProgramRealName", program),
+                                          GetFilePin(CataloguePath, program));
     if (SetupCanceled) return false;
-    if (DownloadOnly->value == 0) {
+    // "": a pinned archive that did not match, or one a key does not vouch for;
+    // nothing of the program is installed, its registry key neither.
+    if (DownloadOnly->value == 0 && !archive.empty()) {
       std::string name = GetIniValue(CataloguePath, section, "Name");
       Label3->SetCaption("Installing " + name + "...");
       std::string folder =

@@ -43,6 +43,9 @@ std::vector<std::string> StopIgnoringMessageBoxes();
 // The bytes nginx serves for a path under its root ("/files/page.txt"), read
 // from its folder; "<missing>" when there is no such file.
 std::string ServedFile(const std::string& path);
+// Serves other bytes for a path under nginx's root from now on (a test that
+// changes a served file and puts it back); false when it could not be written.
+bool ReplaceServedFile(const std::string& path, const std::string& bytes);
 // nginx's access log so far: one line per request with the request line in
 // quotes, the status, the body bytes sent, via="..." and range="...".
 std::string WebServerLog();

@@ -42,6 +42,10 @@ std::string TestCaCertificate() { return ReadServersFile("certs/ca.der"); }
 
 std::string ServedFile(const std::string& path) { return ReadServersFile("www" + path, "<missing>"); }
 
+bool ReplaceServedFile(const std::string& path, const std::string& bytes) {
+  return WriteServersFile("www" + path, bytes);
+}
+
 std::string WebServerLog() { return ReadServersFile("access.log"); }
 
 std::string ProxyLog() { return ReadServersFile("tinyproxy.log"); }

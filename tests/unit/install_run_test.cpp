@@ -23,6 +23,7 @@
 #include "platform/setup_toolkit.h"
 #include "registry/registry_ops.h"
 #include "support/meanwhile.h"
+#include "support/sha256_hex.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"
@@ -456,6 +457,62 @@ TEST_F(InstallRunTest, AnArchiveCutShortKeepsItsPartForTheNextRun) {
   EXPECT_EQ(part, Contents(install_ + "download\\rt\\one.zip"));
   EXPECT_EQ(kMissing, Contents(install_ + "rt1\\comp.dll"));
   EXPECT_EQ("MZ component", Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+}
+
+// ---- Pinned files ----
+
+// Editor's files with the catalogue's hashes for all but /rt/three.zip.
+string PinnedCatalogue(const string& catalogue) {
+  const string runtime = Sha256Hex(FixtureBytes("runtime.zip"));
+  return catalogue + "[SHA256]\r\n/rt/one.zip=" + runtime + "\r\n/RT/TWO.ZIP=" + runtime +
+         "\r\n/files/editor.zip=" + Sha256Hex(FixtureBytes("game.zip")) + "\r\n";
+}
+
+// One changed byte in a runtime archive and in the program's own.
+TEST_F(InstallRunTest, APinnedFileThatDoesNotMatchIsNotInstalled) {
+  ReachReadyPage(PinnedCatalogue(Catalogue()), {0}, install_);
+  string runtime = FixtureBytes("runtime.zip"), game = FixtureBytes("game.zip");
+  runtime[runtime.size() / 2] ^= 1;
+  game[game.size() / 2] ^= 1;
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(runtime);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(game);
+  for (const char* path : {"/rt/two.zip", "/files/editor.zip"}) {
+    ExpectMessageBox("The file " + string(path) + " that was downloaded is not the one the publisher released "
+                     "(its SHA-256 does not match).  Click Retry to download it again,\r\n"
+                     "Ignore to skip this file, or Abort to cancel installation.",
+                     kChoiceStyle, kAnswerIgnore);
+  }
+  Finish();
+
+  EXPECT_EQ(4u, Server().Requests().size());
+  EXPECT_EQ("MZ component", Contents(install_ + "rt1\\comp.dll"));
+  EXPECT_EQ(kMissing, Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_FALSE(FileExists(install_ + "download\\rt\\two.zip"));
+  EXPECT_EQ("MZ component", Contents(install_ + "rt3\\comp.dll")) << "unpinned, no key: as before";
+  EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+  EXPECT_FALSE(FileExists(install_ + "download\\files\\editor.zip"));
+  EXPECT_FALSE(KeyExists(newKey_));
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+}
+
+TEST_F(InstallRunTest, UnderAKeyAFileWithoutAPinIsNeverFetched) {
+  SetupSettings.PublisherKeys.resize(1);
+  ReachReadyPage(PinnedCatalogue(Catalogue()), {0}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Finish();
+
+  EXPECT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /rt/two.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1"}),
+            RequestLines());
+  EXPECT_EQ("MZ component", Contents(install_ + "rt2\\comp.dll"));
+  EXPECT_EQ(kMissing, Contents(install_ + "rt3\\comp.dll"));
   EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe"));
   EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
   AdvanceVirtualClock(1500);
