@@ -17,6 +17,7 @@ endif()
 if(WIN32)
   # The Windows build of the tool on a small folder, under Wine (its own prefix of the tree).
   add_test(NAME publish-tool COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/publish_tool_under_wine.sh
-                                     $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run)
+                                     $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run
+                                     ${CMAKE_BINARY_DIR}/version_sample.dll)
   set_tests_properties(publish-tool PROPERTIES TIMEOUT 300)
 endif()

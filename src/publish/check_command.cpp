@@ -2,6 +2,7 @@
 #include "publish/publish_commands.h"
 
 #include <algorithm>
+#include <set>
 
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
@@ -43,9 +44,13 @@ class FolderCheck {
         continue;
       }
       const CatalogueLine* hash = catalogue_.Find("SHA256", file.path);
-      if (hash && IsSha256Text(hash->value) && LowerCase(hash->value) != FileSha256Text(local))
+      // A file named twice is reported once at its hash's line.
+      if (hash && IsSha256Text(hash->value) && hashLinesReported_.insert(hash->number).second &&
+          LowerCase(hash->value) != FileSha256Text(local))
         Add(hash->number, file.path + ": the hash does not match the file");
-      if (!hash && pinned) Add(file.line->number, file.path + ": no hash in [SHA256]");
+      if (!hash && pinned)
+        Add(file.line->number, file.path + (PathFitsAHashKey(file.path) ? ": no hash in [SHA256]"
+                                                                        : ": holds \"=\", so no [SHA256] key can name it"));
       if (file.hasSpec) CheckSpec(file, local);
     }
     std::stable_sort(problems_.begin(), problems_.end(),
@@ -94,7 +99,9 @@ class FolderCheck {
     if (fields.size() < 7) return;
     bool versionUsable = true;
     FixedFileInfo version = ParseVersionText(fields[6].text, &versionUsable);
-    if (!versionUsable) {
+    if (!facts.versionRead) {
+      Add(line, file.path + ": the version of the first entry" + entry + " cannot be read");
+    } else if (!versionUsable) {
       Add(line, file.path + ": field 7 \"" + fields[6].text + "\" is no version of four numbers");
     } else if (CompareVersions(version, facts.version) != 0) {
       Add(line, file.path + ": field 7 says " + fields[6].text + ", the first entry" + entry + " is version " +
@@ -105,6 +112,7 @@ class FolderCheck {
   const std::string folder_;
   const CatalogueText& catalogue_;
   std::vector<CatalogueProblem> problems_;
+  std::set<int> hashLinesReported_;
 };
 
 }  // namespace

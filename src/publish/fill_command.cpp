@@ -28,6 +28,11 @@ int FillCommand(const std::string& www, std::string* out, std::string* err) {
       failed = true;
       continue;
     }
+    if (!facts.versionRead) {
+      *err += where + ": the version of its first entry (" + facts.name + ") cannot be read\n";
+      failed = true;
+      continue;
+    }
     if (!facts.hasVersion) *out += where + ": " + facts.name + " has no version resource; field 7 is 0.0.0.0\n";
     const std::string values[3] = {HttpDateText(facts.date), std::to_string(facts.size), VersionTextOf(facts.version)};
     for (int i = 0; i < 3; ++i) {

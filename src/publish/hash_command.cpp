@@ -22,11 +22,16 @@ int HashCommand(const std::string& www, std::string* out, std::string* err) {
   std::unordered_set<std::string> done;  // keys match without regard to case
   for (const NamedFile& file : NamedFilesOf(catalogue, nullptr)) {
     if (!done.insert(LowerCase(file.path)).second) continue;
+    std::string where = std::string(kCatalogueName) + ":" + std::to_string(file.line->number) + ": " + file.path;
+    if (!PathFitsAHashKey(file.path)) {
+      *err += where + ": holds \"=\", so no [SHA256] key can name it\n";
+      failed = true;
+      continue;
+    }
     std::string local = PublishedFilePath(folder, file.path);
     std::string hash = local.empty() ? std::string() : FileSha256Text(local);
     if (hash.empty()) {
-      *err += std::string(kCatalogueName) + ":" + std::to_string(file.line->number) + ": " + file.path +
-              ": no such file in the folder\n";
+      *err += where + ": no such file in the folder\n";
       failed = true;
       continue;
     }

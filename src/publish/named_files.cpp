@@ -114,7 +114,7 @@ class Walk {
       // Without "/" and "|" the value was meant as a group's name.
       if (!v.empty() && v[0] != '/' && v.find('|') == std::string::npos) {
         Problem(entry->number, entry->name + " names the group [" + v + "], which is " +
-                                   (group ? "empty (Count is 0)" : "absent"));
+                                   (group ? "empty (Count=" + catalogue_.Value(v, "Count") + ")" : "absent"));
         continue;
       }
       AddFile(entry, v, true);

@@ -80,6 +80,8 @@ bool IsSha256Text(const std::string& text) {
   return ReadHexText(text, digest.bytes, sizeof digest.bytes);
 }
 
+bool PathFitsAHashKey(const std::string& path) { return path.find('=') == std::string::npos; }
+
 bool ReadCatalogueOf(const std::string& folder, std::string* text, std::string* err) {
   if (ReadWholeFile(folder + kCatalogueName, text)) return true;
   *err += folder + kCatalogueName + ": cannot be read\n";
@@ -103,7 +105,8 @@ FirstEntryFacts ReadFirstEntryFacts(const std::string& archivePath) {
       for (int attempt = 0; attempt < 100; ++attempt) {
         std::string copy = folder + "~darovad-publish-" + std::to_string(attempt) + ".tmp";
         if (FileExists(copy)) continue;
-        if (CopyCurrentEntry(archive, copy)) {
+        facts.versionRead = CopyCurrentEntry(archive, copy);
+        if (facts.versionRead) {
           facts.version = ReadFileVersion(copy);
           facts.hasVersion = facts.version.signature != 0;
         }

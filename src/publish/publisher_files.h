@@ -33,9 +33,13 @@ struct FirstEntryFacts {
   std::string name;        // the entry's name as stored
   DateTime date = 0;       // its stored local date-time
   int64_t size = 0;        // uncompressed size in bytes
-  bool hasVersion = false; // a version resource was found in it
+  bool versionRead = false; // the entry was copied out whole to have its version read
+  bool hasVersion = false;  // a version resource was found in it
   FixedFileInfo version;
 };
+// A [SHA256] key ends at its first "=", so a path holding one cannot be pinned.
+bool PathFitsAHashKey(const std::string& path);
+
 // The first entry of the archive at path. Its version is read from a
 // temporary copy of the entry beside the archive, removed again.
 FirstEntryFacts ReadFirstEntryFacts(const std::string& archivePath);

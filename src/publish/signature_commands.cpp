@@ -3,6 +3,7 @@
 
 #include "catalogue/catalogue_signature.h"
 #include "platform/console_world.h"
+#include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "publish/catalogue_lines.h"
 #include "publish/publisher_files.h"
@@ -28,6 +29,14 @@ bool DigestOf(const std::string& bytes, Sha256Digest* digest) {
 bool ReadSerial(const std::string& text, long long* serial) {
   if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   *serial = std::stoll(text);
+  return true;
+}
+
+// A private key beside a catalogue lies in a folder that is served; it is
+// neither made nor used there.
+bool BesideACatalogue(const std::string& keyFile, std::string* err) {
+  if (!FileExists(DirectoryPart(ToBackslashes(keyFile)) + kCatalogueName)) return false;
+  *err += keyFile + ": beside a catalogue, in a folder that is served; keep the private key elsewhere\n";
   return true;
 }
 
@@ -63,6 +72,7 @@ int KeygenCommand(const std::string& keyFile, std::string* out, std::string* err
       return 1;
     }
   }
+  if (BesideACatalogue(keyFile, err)) return 1;
   P256PrivateKey key;
   if (!P256Generate(&key)) {
     *err += "the platform made no key\n";
@@ -86,6 +96,7 @@ int KeygenCommand(const std::string& keyFile, std::string* out, std::string* err
 int SignCommand(const std::string& www, const std::string& keyFile, std::string* out, std::string* err) {
   std::string folder = FolderOf(www);
   std::string cataloguePath = folder + kCatalogueName;
+  if (BesideACatalogue(keyFile, err)) return 1;
   std::string keyText;
   P256PrivateKey key;
   if (!ReadWholeFile(keyFile, &keyText) || !ParsePrivateKeyText(keyText, &key)) {

@@ -230,6 +230,16 @@ TEST_F(PublisherFolder, HashAddsTheSectionAndRefusesWhenAFileIsMissing) {
   EXPECT_EQ(outcome.err, "programlist.ini:" + std::to_string(LineOf(catalogue, "File0=/runtime/common.zip")) +
                              ": /runtime/common.zip: no such file in the folder\nprogramlist.ini: left unchanged\n");
   EXPECT_EQ(Catalogue(), catalogue);
+
+  // A key of [SHA256] ends at its first "=": such a path cannot be pinned.
+  PlantFile(www + "runtime\\common.zip", "x");
+  PlantFile(www + "files\\a=b.zip", "x");
+  std::string withEquals = Replaced(catalogue, "Program=/files/viewer.zip", "Program=/files/a=b.zip");
+  PlantFile(www + "programlist.ini", withEquals);
+  outcome = Command({"hash", www});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.err, "programlist.ini:" + std::to_string(LineOf(withEquals, "Program=/files/a=b.zip")) +
+                             ": /files/a=b.zip: holds \"=\", so no [SHA256] key can name it\nprogramlist.ini: left unchanged\n");
 }
 
 TEST_F(PublisherFolder, FillWritesFieldsFiveToSevenOfSevenFieldSpecifications) {
@@ -315,6 +325,15 @@ TEST_F(PublisherFolder, KeygenMakesAPrivateFileAndNeverOverwritesOne) {
   EXPECT_EQ(Command({"keygen", keys + "publisher"}).code, 1);
   EXPECT_EQ(ReadFileOr(keys + "publisher", "(none)"), "(none)");
   EXPECT_EQ(ReadFileOr(keys + "publisher.pub", ""), publicText);
+
+  // Never made, nor used, beside a catalogue: that folder is served.
+  Outcome served = Command({"keygen", www + "key"});
+  EXPECT_EQ(served.code, 1);
+  EXPECT_EQ(served.err, www + "key: beside a catalogue, in a folder that is served; keep the private key elsewhere\n");
+  EXPECT_EQ(ReadFileOr(www + "key", "(none)"), "(none)");
+  PlantFile(www + "key", privateText);
+  EXPECT_EQ(Command({"sign", www, www + "key"}).err, served.err);
+  EXPECT_EQ(Catalogue(), catalogue);
 }
 
 TEST_F(PublisherFolder, SignRaisesSerialAndVerifyRefusesEveryChange) {
