@@ -15,7 +15,7 @@ if(TARGET DARovad AND TARGET version_sample)
                  tests/e2e/robot_windows.cpp tests/win32/test_servers_win32.cpp
                  tests/support/test_servers_folder.cpp
                  # The pinned runs hash the served archives as the catalogue's [SHA256] section writes them.
-                 src/platform/win32/sha256_win32.cpp src/platform/win32/bcrypt_win32.cpp)
+                 src/platform/win32/sha256_win32.cpp src/platform/win32/bcrypt_win32.cpp src/text/hex_text.cpp)
   target_include_directories(e2e_install_tests PRIVATE tests src)
   target_compile_options(e2e_install_tests PRIVATE ${DAROVAD_WARNINGS})
   target_link_libraries(e2e_install_tests gmock gtest_main user32 gdi32 advapi32 version shell32 shlwapi ole32 uuid crypt32)

@@ -9,8 +9,8 @@
 namespace {
 
 // Of the two copies, in their usual order, the first that matches the pin.
-// Without one the file is not delivered and not installed: the result is the
-// copy an unpinned file would take.
+// Without one the file is not delivered (the install run then installs
+// nothing of it); the result is the copy an unpinned file would take.
 std::string PinnedOfflineCopy(DownloadRun& run, const std::string& cacheCopy) {
   const std::string programCopy = ProgramFolderCopy(run);
   for (const std::string& copy : {cacheCopy, programCopy}) {
