@@ -53,11 +53,10 @@ if(WIN32)
     add_custom_target(demo_key DEPENDS ${DEMO_KEY}.pub)
     add_dependencies(demo_key darovad-publish)
     # The served folder's catalogue hashed and signed with it, and for the https run a copy
-    # naming the https server as its Host, signed too.
-    set(DEMO_SIGNING COMMAND ${CMAKE_SOURCE_DIR}/demo/sign-www ${DEMO_WWW_DIR} ${DEMO_KEY} ${DEMO_PUBLISH}
-                     COMMAND ${CMAKE_SOURCE_DIR}/demo/https-catalogue ${DEMO_WWW_DIR} ${DEMO_KEY} ${DEMO_PUBLISH})
-    set(DEMO_SIGNING_DEPENDS ${DEMO_KEY}.pub ${CMAKE_SOURCE_DIR}/demo/sign-www
-        ${CMAKE_SOURCE_DIR}/demo/https-catalogue darovad-publish)
+    # naming tools/demo-server's https server as its Host, signed too.
+    set(DEMO_SIGNING COMMAND ${CMAKE_COMMAND} -E env SIGN_WWW_HTTPS_HOST=https://localhost:8322
+                             ${CMAKE_SOURCE_DIR}/demo/sign-www ${DEMO_WWW_DIR} ${DEMO_KEY} ${DEMO_PUBLISH})
+    set(DEMO_SIGNING_DEPENDS ${DEMO_KEY}.pub ${CMAKE_SOURCE_DIR}/demo/sign-www darovad-publish)
   endif()
   add_custom_command(OUTPUT ${DEMO_WWW_DIR}/stamp
                      COMMAND ${DEMO_MAKE_WWW} ${DEMO_BUILT_DIR} ${DEMO_WWW_DIR} ${DEMO_CATALOGUE}
