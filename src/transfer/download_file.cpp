@@ -222,6 +222,7 @@ DownloadStep ReadOutcome(DownloadRun& run) {
   if (whole && IsPinned(t) && !IsCanceled(t) && !BodyMatchesPin(t, UrlToCachePath(t.RequestPath))) {
     return kMismatchStep;
   }
+  if (whole && IsPinned(t) && !IsCanceled(t)) LogEvent("SHA-256 of " + UrlToCachePath(t.RequestPath) + ": matches");
   StampWithServerTime(t);
   return kFinishStep;
 }

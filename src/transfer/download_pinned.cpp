@@ -1,5 +1,6 @@
 // download_pinned.cpp: DownloadFile's steps for a pinned file: a matching cached copy, and a body that does not match.
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "platform/file_system.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_steps.h"
@@ -12,6 +13,7 @@ DownloadStep PinnedCopyStep(DownloadRun& run) {
   // Read once either way: a part that does not match yet is continued from
   // what this read has hashed.
   if (copy.empty() || !FileExists(copy) || !CachedCopyMatchesPin(t, copy)) return kConnectStep;
+  LogEvent("SHA-256 of " + copy + ": matches, current without a request");
   // The publisher's bytes are in hand: nothing the server says could add to them.
   t.RequestPath = UrlPathPart(run.currentUrl);
   return kFinishStep;
@@ -25,6 +27,7 @@ bool PinnedCopyHolds(TransferState& t, const std::string& file) {
 
 DownloadStep MismatchStep(DownloadRun& run) {
   TransferState& t = run.t;
+  LogEvent("SHA-256 of " + t.TargetFile + ": does not match; the copy is deleted");
   CloseConnectionAndFile(t);
   // A resume must never build on these bytes.
   DeleteOneFile(UrlToCachePath(t.RequestPath));
