@@ -73,6 +73,7 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
     if (!quiet) ShowMessageBox(text + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
     return kExitWrongCommandLine;
   }
+  if (RunLogOpen()) SetMessageBoxWatcher(LogMessageBox);
   LogEvent("Command line: " + OwnCommandLine());
   if (!good) return Refuse(reason, quiet);
   if (choices.help) {

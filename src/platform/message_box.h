@@ -36,4 +36,12 @@ int ShowMessageBox(const std::string& text, int style);
 // nullptr brings the boxes back.
 typedef int (*MessageBoxAnswerer)(const std::string& text, int style);
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
-MessageBoxAnswerer CurrentMessageBoxAnswerer();
+
+// Told of every box and its answer, shown or answered by the rule (the run's
+// log); nullptr for none.
+typedef void (*MessageBoxWatcher)(const std::string& text, int style, int answer);
+void SetMessageBoxWatcher(MessageBoxWatcher watcher);
+
+// The box itself, as each platform body shows it; ShowMessageBox calls it when
+// no answerer is set.
+int ShowPlatformMessageBox(const std::string& text, int style);

@@ -1,12 +1,19 @@
-// message_box_answerer.cpp: the rule that answers boxes in runs without a person, shared by both bodies.
+// message_box_answerer.cpp: every box through one door: the rule that answers it in runs without a person, and its watcher.
 #include "platform/message_box.h"
 
 namespace {
 
 MessageBoxAnswerer currentAnswerer = nullptr;
+MessageBoxWatcher currentWatcher = nullptr;
 
 }  // namespace
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { currentAnswerer = answerer; }
 
-MessageBoxAnswerer CurrentMessageBoxAnswerer() { return currentAnswerer; }
+void SetMessageBoxWatcher(MessageBoxWatcher watcher) { currentWatcher = watcher; }
+
+int ShowMessageBox(const std::string& text, int style) {
+  int answer = currentAnswerer != nullptr ? currentAnswerer(text, style) : ShowPlatformMessageBox(text, style);
+  if (currentWatcher != nullptr) currentWatcher(text, style, answer);
+  return answer;
+}

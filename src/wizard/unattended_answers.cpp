@@ -62,10 +62,10 @@ const char* AnswerName(int answer) {
 
 }  // namespace
 
-int UnattendedAnswer(const std::string& text, int style) {
-  int answer = AnswerOf(text, style);
+int UnattendedAnswer(const std::string& text, int style) { return AnswerOf(text, style); }
+
+void LogMessageBox(const std::string& text, int, int answer) {
   LogEvent("Box \"" + text + "\": " + AnswerName(answer));
-  return answer;
 }
 
 void SetUnattendedPause(void (*pause)(int milliseconds)) { pauseBeforeRetry = pause; }

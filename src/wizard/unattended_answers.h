@@ -1,4 +1,4 @@
-// unattended_answers.h: the answer a run without a person gives each box, by one table, each logged.
+// unattended_answers.h: the answer a run without a person gives each box, by one table, and the log line of every box.
 //
 //   box                                                  answer
 //   "Could not connect.  Do you want to switch to         No
@@ -20,6 +20,9 @@
 
 // The rule, in the form SetMessageBoxAnswerer takes.
 int UnattendedAnswer(const std::string& text, int style);
+// The log's line for a box and its answer, in the form SetMessageBoxWatcher
+// takes: every run with a log, the wizard's too, says what was asked.
+void LogMessageBox(const std::string& text, int style, int answer);
 // The pause before a retry; it must keep the program's events going. None by default.
 void SetUnattendedPause(void (*pause)(int milliseconds));
 // Forgets the retries counted so far.

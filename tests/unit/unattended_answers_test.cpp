@@ -60,8 +60,10 @@ TEST(UnattendedAnswersTest, ShownBoxesAreAnsweredAndLoggedWhileTheRuleIsSet) {
   std::string log = FreshTestFolder() + "\\run.log";
   ASSERT_TRUE(OpenRunLog(log));
   SetMessageBoxAnswerer(UnattendedAnswer);
+  SetMessageBoxWatcher(LogMessageBox);
   EXPECT_EQ(ShowMessageBox(kMissingFolderQuestion, kBoxYesNo | kBoxIconQuestion), kAnswerYes);
   SetMessageBoxAnswerer(nullptr);
+  SetMessageBoxWatcher(nullptr);
   CloseRunLog();
   std::string text;
   ASSERT_TRUE(ReadWholeFile(log, &text));

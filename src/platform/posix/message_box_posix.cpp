@@ -30,8 +30,7 @@ int CancellingAnswer(int style) {
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, int style) {
-  if (MessageBoxAnswerer answerer = CurrentMessageBoxAnswerer()) return answerer(text, style);
+int ShowPlatformMessageBox(const std::string& text, int style) {
   int answer;
   if (!expected.empty() && expected.front().text == text && expected.front().style == style) {
     answer = expected.front().answer;

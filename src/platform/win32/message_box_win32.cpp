@@ -35,8 +35,7 @@ int CancellingAnswer(int style) {
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, int style) {
-  if (MessageBoxAnswerer answerer = CurrentMessageBoxAnswerer()) return answerer(text, style);
+int ShowPlatformMessageBox(const std::string& text, int style) {
   HWND owner = BoxOwner();
   UINT flags = static_cast<UINT>(style);
   // Without an owner the box still blocks every window of the program.
