@@ -70,7 +70,7 @@ class FolderCheck {
     }
   }
 
-  // Fields 5 to 7, those the specification has, against the archive's first entry.
+  // Fields 5 to 7 of the install entry, when it has them, against the archive's first entry.
   void CheckSpec(const NamedFile& file, const std::string& local) {
     std::vector<SpecField> fields = SplitSpecFields(file.spec);
     if (fields.size() < 5) return;

@@ -16,7 +16,7 @@ struct NamedFile {
   const CatalogueLine* line = nullptr;  // the entry that names it
   bool runtime = false;      // a runtime entry, whose install specification follows a "|"
   bool hasSpec = false;      // the entry holds a "|"
-  size_t specStart = 0;      // where the specification's text begins in the catalogue
+  size_t specStart = 0;      // where the install entry's text begins in the catalogue
   std::string spec;          // the text after the first "|"
 };
 
