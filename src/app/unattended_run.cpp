@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "app/folder_writable.h"
-#include "catalogue/ini_value.h"
 #include "files/file_helpers.h"
 #include "files/run_log.h"
 #include "forms/setup_main.h"
 #include "platform/file_system.h"
 #include "settings/setup_settings.h"
-#include "text/leading_number.h"
 #include "text/text_helpers.h"
+#include "wizard/catalogue_step.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ bool SelectPrograms(SetupMain& w, const CommandLineChoices& choices, std::string
   int32_t listed = static_cast<int32_t>(w.ProgramList->items.size());
   std::vector<std::string> sections;
   for (int32_t i = 0; i < listed; ++i) {
-    sections.push_back(GetIniValue(w.CataloguePath, "Main", "Program" + std::to_string(i)));
+    sections.push_back(ProgramSection(w.CataloguePath, i));
   }
   for (int32_t i = 0; i < listed; ++i) w.ProgramList->SetSelected(i, choices.allPrograms);
   for (const std::string& wanted : choices.programs) {

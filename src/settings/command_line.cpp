@@ -24,13 +24,6 @@ size_t SkipProgramName(const std::string& line) {
   return at;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 enum OptionKind { kFlag, kValue };
 
 struct Option {
@@ -58,7 +51,7 @@ bool Fail(std::string* error, const std::string& reason) {
 }
 
 bool ReadPrograms(const std::string& value, CommandLineChoices* choices, std::string* error) {
-  if (Lower(value) == "all") {
+  if (LowerCase(value) == "all") {
     choices->allPrograms = true;
     return true;
   }
@@ -134,7 +127,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
       return Fail(error, "\"" + word + "\" is not an option; options begin with \"/\".");
     }
     size_t equals = word.find('=');
-    std::string name = Lower(word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
+    std::string name = LowerCase(word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
     const Option* option = FindOption(name);
     if (option == nullptr) return Fail(error, "\"" + word + "\" is not an option of this setup.");
     std::string canonical = name == "?" ? "help" : name;

@@ -18,10 +18,6 @@ namespace {
 const char* const kCatalogueName = "/programlist.ini";
 const char* const kStartText = "Click \"Next\" to start.";
 
-std::string ProgramSection(const std::string& cataloguePath, int32_t index) {
-  return GetIniValue(cataloguePath, "Main", "Program" + std::to_string(index));
-}
-
 // The program's own folder, so the catalogue lands in the download folder
 // beside the program rather than under the install folder.
 std::string ProgramFolder() {
@@ -67,6 +63,10 @@ void FillProgramList(SetupMain& w) {
 }
 
 }  // namespace
+
+std::string ProgramSection(const std::string& cataloguePath, int32_t index) {
+  return GetIniValue(cataloguePath, "Main", "Program" + std::to_string(index));
+}
 
 std::string ProgramItemText(const std::string& cataloguePath, int32_t index) {
   std::string section = ProgramSection(cataloguePath, index);

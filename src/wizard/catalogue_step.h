@@ -23,6 +23,9 @@ const int32_t kMostListedPrograms = 32767;
 // the Next handler ends there.
 bool RunCatalogueStep(SetupMain& w);
 
+// The section of catalogue program index ([Main] Program<index>).
+std::string ProgramSection(const std::string& cataloguePath, int32_t index);
+
 // The list text of catalogue program index: its Name, followed by " v" and
 // its Version when that is not "".
 std::string ProgramItemText(const std::string& cataloguePath, int32_t index);
