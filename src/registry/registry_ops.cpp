@@ -62,10 +62,7 @@ std::string EnumName(const std::string& keyPath, int32_t index, uint32_t access,
   return std::string(name, length);
 }
 
-}  // namespace
-
-RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
-  RegistryPathParts parts = SplitRegistryPath(path);
+RegValue GetValueIn(const RegistryPathParts& parts, const RegValue& defaultValue) {
   RegValue result;
   {
     StoreKeyOwner key;
@@ -75,8 +72,8 @@ RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
   return result.IsNone() ? defaultValue : result;
 }
 
-void SetRegValue(const std::string& path, const RegValue& value, uint32_t type) {
-  RegistryPathParts parts = SplitRegistryPath(path);
+// path is the value's whole name, for the log.
+void SetValueIn(const RegistryPathParts& parts, const std::string& path, const RegValue& value, uint32_t type) {
   StoreKeyOwner key;
   if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) {
     LogEvent("Registry value " + path + " could not be set");
@@ -84,6 +81,41 @@ void SetRegValue(const std::string& path, const RegValue& value, uint32_t type) 
   }
   WriteValue(key.get(), parts.valueName, value, type);
   LogEvent("Registry value " + path + " = " + value.AsText());
+}
+
+void DeleteValueIn(const RegistryPathParts& parts) {
+  StoreKeyOwner key;
+  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) return;
+  StoreDeleteValue(key.get(), parts.valueName);
+}
+
+}  // namespace
+
+RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
+  RegistryPathParts parts = SplitRegistryPath(path);
+  return GetValueIn(parts, defaultValue);
+}
+
+void SetRegValue(const std::string& path, const RegValue& value, uint32_t type) {
+  SetValueIn(SplitRegistryPath(path), path, value, type);
+}
+
+RegValue GetRegValueNamed(const std::string& keyPath, const std::string& name, const RegValue& defaultValue) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  parts.valueName = name;
+  return GetValueIn(parts, defaultValue);
+}
+
+void SetRegValueNamed(const std::string& keyPath, const std::string& name, const RegValue& value, uint32_t type) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  parts.valueName = name;
+  SetValueIn(parts, KeyPathForm(keyPath) + name, value, type);
+}
+
+void DeleteRegValueNamed(const std::string& keyPath, const std::string& name) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  parts.valueName = name;
+  DeleteValueIn(parts);
 }
 
 void CreateRegValue(const std::string& keyPath, const RegValue& value, uint32_t type) {
@@ -97,12 +129,7 @@ void CreateRegValue(const std::string& keyPath, const RegValue& value, uint32_t 
   LogEvent("Registry key " + keyPath + (value.IsNone() ? std::string() : " = " + value.AsText()));
 }
 
-void DeleteRegValue(const std::string& path) {
-  RegistryPathParts parts = SplitRegistryPath(path);
-  StoreKeyOwner key;
-  if (StoreOpenKey(parts.root, parts.keyPath, kKeySetValue, key.out()) != 0) return;
-  StoreDeleteValue(key.get(), parts.valueName);
-}
+void DeleteRegValue(const std::string& path) { DeleteValueIn(SplitRegistryPath(path)); }
 
 void DeleteRegKey(const std::string& keyPath) {
   RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));

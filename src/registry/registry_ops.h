@@ -24,6 +24,13 @@ void CreateRegValue(const std::string& keyPath, const RegValue& value = RegValue
                     uint32_t type = kRegSz);
 void DeleteRegValue(const std::string& path);
 void DeleteRegKey(const std::string& keyPath);
+// The same for a value whose name may hold backslashes (a full path, as
+// SharedDLLs names them): the key and the name come apart.
+RegValue GetRegValueNamed(const std::string& keyPath, const std::string& name,
+                          const RegValue& defaultValue = RegValue());
+void SetRegValueNamed(const std::string& keyPath, const std::string& name, const RegValue& value,
+                      uint32_t type = kRegSz);
+void DeleteRegValueNamed(const std::string& keyPath, const std::string& name);
 // Name of the value or subkey at index (from 0); "" when there is none.
 std::string EnumRegValue(const std::string& keyPath, int32_t index);
 std::string EnumRegKey(const std::string& keyPath, int32_t index);
