@@ -1,8 +1,10 @@
 // command_line_run.cpp: reading the command line, refusing a wrong one, and starting the run it asks for.
 #include "app/command_line_run.h"
 
+#include "app/removal_after_exit.h"
 #include "app/start_up.h"
 #include "app/unattended_run.h"
+#include "app/uninstall_run.h"
 #include "files/run_log.h"
 #include "forms/setup_main.h"
 #include "platform/event_loop.h"
@@ -66,6 +68,10 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
   std::string reason;
   bool quiet = AsksForQuiet(words);
   bool good = ParseCommandLine(words, &choices, &reason);
+  // The temporary copy a removal started: no window, no box, no log.
+  if (good && choices.afterExitProcess != 0) {
+    return RunRemovalAfterExit(choices.afterExitProcess, choices.afterExitFile);
+  }
   const std::string logFile = good ? choices.logFile : NamedLog(words);
   if (!logFile.empty() && !OpenRunLog(logFile)) {
     // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
@@ -80,6 +86,19 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
     LogUsage();
     if (!quiet) ShowMessageBox(CommandLineUsage(), kBoxOk | kBoxIconInformation);
     return End(kExitInstalled);
+  }
+  if (!choices.uninstall.empty()) {
+    if (choices.Unattended()) {
+      SetMessageBoxAnswerer(UnattendedAnswer);
+      SetUnattendedPause(PauseHandlingEvents);
+    }
+    FillSetupSettings();
+    int code = RunUninstall(choices, &reason);
+    if (code == kExitWrongCommandLine) {
+      SetMessageBoxAnswerer(nullptr);
+      return Refuse(reason, quiet);
+    }
+    return End(code);
   }
   if (!choices.Unattended()) {
     // The wizard as ever, with the options it has boxes for already set.

@@ -35,8 +35,12 @@ const Option kOptions[] = {
     {"quiet", kFlag},   {"passive", kFlag},  {"programs", kValue}, {"dir", kValue},
     {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
     {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
-    {"help", kFlag},
+    {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue},
 };
+
+// The options that choose what an install does: a removal takes none of them.
+const char* const kInstallOptions[] = {"programs", "dir", "offline", "downloadonly", "proxy",
+                                       "noproxy", "noicons", "forceruntime"};
 
 const Option* FindOption(const std::string& name) {
   for (const Option& option : kOptions) {
@@ -82,6 +86,31 @@ bool ReadProxy(const std::string& value, CommandLineChoices* choices, std::strin
   choices->proxyHost = host;
   choices->proxyPort = port;
   return true;
+}
+
+// "PID|FILE": a process id of up to ten digits that fits 32 bits, then a file.
+bool ReadAfterExit(const std::string& value, CommandLineChoices* choices, std::string* error) {
+  size_t bar = value.find('|');
+  std::string digits = bar == std::string::npos ? std::string() : value.substr(0, bar);
+  bool good = !digits.empty() && digits.size() <= 10 && bar + 1 < value.size();
+  uint64_t id = 0;
+  for (char c : digits) {
+    good = good && c >= '0' && c <= '9';
+    id = id * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (!good || id == 0 || id > 0xFFFFFFFFull) {
+    return Fail(error, "The option /removeafterexit needs a process and a file: /removeafterexit=PID|FILE.");
+  }
+  choices->afterExitProcess = static_cast<uint32_t>(id);
+  choices->afterExitFile = value.substr(bar + 1);
+  return true;
+}
+
+bool Seen(const std::vector<std::string>& seen, const std::string& name) {
+  for (const std::string& option : seen) {
+    if (option == name) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -131,9 +160,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     const Option* option = FindOption(name);
     if (option == nullptr) return Fail(error, "\"" + word + "\" is not an option of this setup.");
     std::string canonical = name == "?" ? "help" : name;
-    for (const std::string& earlier : seen) {
-      if (earlier == canonical) return Fail(error, "The option /" + name + " is given twice.");
-    }
+    if (Seen(seen, canonical)) return Fail(error, "The option /" + name + " is given twice.");
     seen.push_back(canonical);
     if (option->kind == kFlag) {
       if (equals != std::string::npos) return Fail(error, "The option /" + name + " takes no value.");
@@ -153,6 +180,18 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     if (name == "noicons") choices->noIcons = true;
     if (name == "forceruntime") choices->forceRuntime = true;
     if (name == "log") choices->logFile = value;
+    if (name == "uninstall") choices->uninstall = value;
+    if (name == "removeafterexit" && !ReadAfterExit(value, choices, error)) return false;
+  }
+  if (Seen(seen, "removeafterexit") && seen.size() > 1) {
+    return Fail(error, "The option /removeafterexit is given alone.");
+  }
+  if (!choices->uninstall.empty()) {
+    for (const char* option : kInstallOptions) {
+      if (Seen(seen, option)) {
+        return Fail(error, std::string("The option /uninstall cannot be given with /") + option + ".");
+      }
+    }
   }
   if (choices->quiet && choices->passive) return Fail(error, "The options /quiet and /passive exclude each other.");
   if (choices->offline && choices->downloadOnly) {
@@ -161,7 +200,8 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
   if (!choices->proxyHost.empty() && choices->noProxy) {
     return Fail(error, "The options /proxy and /noproxy exclude each other.");
   }
-  if (choices->Unattended() && !choices->allPrograms && choices->programs.empty() && !choices->help) {
+  if (choices->Unattended() && !choices->allPrograms && choices->programs.empty() && !choices->help &&
+      choices->uninstall.empty()) {
     return Fail(error, std::string("The option /") + (choices->quiet ? "quiet" : "passive") +
                            " needs /programs=A,B or /programs=all.");
   }
@@ -170,8 +210,8 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
 
 std::string CommandLineUsage() {
   return "Usage: DARovad [options]\r\n"
-         "  /quiet              install without any window (needs /programs)\r\n"
-         "  /passive            show progress only, ask nothing (needs /programs)\r\n"
+         "  /quiet              install without any window (needs /programs or /uninstall)\r\n"
+         "  /passive            show progress only, ask nothing (needs /programs or /uninstall)\r\n"
          "  /programs=A,B|all   the programs to install, as the catalogue names them\r\n"
          "  /dir=PATH           the install folder\r\n"
          "  /offline            install from the download folder only\r\n"
@@ -181,7 +221,9 @@ std::string CommandLineUsage() {
          "  /noicons            make no Start-menu group and icons\r\n"
          "  /forceruntime       fetch the runtime files even when current\r\n"
          "  /log=FILE           write a log of the run to FILE\r\n"
+         "  /uninstall=SECTION  remove an installed program, as the catalogue names it\r\n"
          "  /? or /help         show this text\r\n"
-         "Exit codes: 0 installed completely, 1 finished but incomplete, 2 canceled,\r\n"
-         "3 wrong command line, 4 catalogue not fetched or verified, 5 install folder not usable.\r\n";
+         "Exit codes: 0 installed (or removed) completely, 1 finished but incomplete (a removal\r\n"
+         "kept something), 2 canceled, 3 wrong command line (a program that is not installed),\r\n"
+         "4 catalogue not fetched or verified, 5 install folder not usable.\r\n";
 }

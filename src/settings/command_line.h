@@ -5,6 +5,7 @@
 // spaces as the C runtime groups them. Started with no arguments the program
 // is the wizard; every choice here defaults to what the wizard would do.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct CommandLineChoices {
   bool noIcons = false;
   bool forceRuntime = false;
   std::string logFile;                  // /log; "" for none
+  std::string uninstall;                // /uninstall=SECTION; "" installs
+  // /removeafterexit=PID|FILE, the switch a setup's temporary copy is started
+  // with to remove FILE once the process PID has ended; not in the usage.
+  uint32_t afterExitProcess = 0;
+  std::string afterExitFile;
 
   // Quiet or passive: the run goes on without a person.
   bool Unattended() const { return quiet || passive; }

@@ -64,6 +64,41 @@ TEST(CommandLineTest, ReadsEveryOptionWithoutRegardToCase) {
   EXPECT_TRUE(ParseCommandLine({"/quiet", "/help"}, &quietHelp, &error));  // the usage needs no programs
 }
 
+const char kAfterExitForm[] = "The option /removeafterexit needs a process and a file: /removeafterexit=PID|FILE.";
+
+TEST(CommandLineTest, AnUninstallNeedsNoProgramsAndTakesTheRunOptions) {
+  struct Case {
+    Words words;
+    bool quiet, passive;
+    const char* log;
+  } cases[] = {
+      {{"/uninstall=Editor"}, false, false, ""},
+      {{"/QUIET", "-Uninstall=Editor", "/log=C:\\u.log"}, true, false, "C:\\u.log"},
+      {{"/uninstall=Editor", "/passive"}, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLineChoices choices;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.words, &choices, &error)) << error;
+    EXPECT_EQ(choices.uninstall, "Editor");
+    EXPECT_EQ(choices.quiet, c.quiet);
+    EXPECT_EQ(choices.passive, c.passive);
+    EXPECT_EQ(choices.logFile, c.log);
+    EXPECT_TRUE(choices.programs.empty() && !choices.allPrograms);
+  }
+  EXPECT_NE(CommandLineUsage().find("/uninstall=SECTION"), std::string::npos);
+}
+
+TEST(CommandLineTest, TheTemporaryCopysSwitchReadsBackFromItsQuotedWord) {
+  // As a removal starts its temporary copy: one quoted word, spaces in the path.
+  Words words = CommandLineWords("x.exe \"/removeafterexit=4294967295|C:\\Program Files\\B S\\DARovad.exe\"");
+  CommandLineChoices choices;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine(words, &choices, &error)) << error;
+  EXPECT_EQ(choices.afterExitProcess, 4294967295u);
+  EXPECT_EQ(choices.afterExitFile, "C:\\Program Files\\B S\\DARovad.exe");
+}
+
 TEST(CommandLineTest, RefusesAWrongLineWithItsReason) {
   struct Case {
     Words words;
@@ -88,6 +123,19 @@ TEST(CommandLineTest, RefusesAWrongLineWithItsReason) {
       {{"/proxy=h:8x"}, "The option /proxy needs a host and a port: /proxy=HOST:PORT."},
       {{"/log=a", "/LOG=b"}, "The option /log is given twice."},
       {{"/?", "/help"}, "The option /help is given twice."},
+      {{"/uninstall"}, "The option /uninstall needs a value after \"=\"."},
+      {{"/uninstall=Editor", "/programs=all"}, "The option /uninstall cannot be given with /programs."},
+      {{"/quiet", "/uninstall=Editor", "/dir=C:\\x"}, "The option /uninstall cannot be given with /dir."},
+      {{"/uninstall=Editor", "/offline"}, "The option /uninstall cannot be given with /offline."},
+      {{"/uninstall=Editor", "/noproxy"}, "The option /uninstall cannot be given with /noproxy."},
+      {{"/uninstall=Editor", "/forceruntime"}, "The option /uninstall cannot be given with /forceruntime."},
+      {{"/uninstall=a", "/uninstall=b"}, "The option /uninstall is given twice."},
+      {{"/removeafterexit=12|C:\\a.exe", "/quiet"}, "The option /removeafterexit is given alone."},
+      {{"/removeafterexit=C:\\a.exe"}, kAfterExitForm},
+      {{"/removeafterexit=12|"}, kAfterExitForm},
+      {{"/removeafterexit=0|C:\\a.exe"}, kAfterExitForm},
+      {{"/removeafterexit=4294967296|C:\\a.exe"}, kAfterExitForm},
+      {{"/removeafterexit=1x|C:\\a.exe"}, kAfterExitForm},
   };
   for (const Case& c : cases) {
     CommandLineChoices choices;

@@ -7,6 +7,7 @@
 #include "platform/form_host.h"
 #include "platform/posix/posix_host.h"
 #include "platform/posix/posix_host_internal.h"
+#include "platform/posix/posix_after_exit.h"
 #include "platform/posix/posix_shell.h"
 #include "ui/form.h"
 
@@ -168,4 +169,5 @@ void ResetPosixHost() {
   ResetPosixEventLoop();
   ResetPosixMessageBoxes();
   ForgetShellOpenings();
+  ForgetAfterExitRequests();
 }

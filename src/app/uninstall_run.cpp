@@ -1,0 +1,133 @@
+// uninstall_run.cpp: a removal run: the install folder found, the program asked about, removed with its bar, and what stayed told.
+#include "app/uninstall_run.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/removal_after_exit.h"
+#include "app/unattended_run.h"
+#include "files/file_helpers.h"
+#include "files/run_log.h"
+#include "forms/uninstall_form.h"
+#include "installer/install_record.h"
+#include "installer/uninstall_program.h"
+#include "platform/event_loop.h"
+#include "platform/message_box.h"
+#include "platform/own_module.h"
+#include "registry/registry_ops.h"
+#include "settings/setup_settings.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+std::string SameFolderText(const std::string& folder) {
+  return LowerCase(WithTrailingBackslash(LongPathName(folder)));
+}
+
+std::string ProgramName(const std::string& folder, const std::string& section) {
+  InstallRecord record;
+  if (ReadInstallRecord(InstallRecordPath(folder, section), &record) && !TrimSpaces(record.name).empty()) {
+    return record.name;
+  }
+  return section;
+}
+
+// "<Name> was removed." and, when anything stayed, what and why.
+std::string FinalText(const std::string& name, const UninstallOutcome& outcome) {
+  std::string text = name + " was removed.";
+  if (!outcome.kept.empty()) {
+    text += "\r\n\r\nThese items were kept:";
+    for (const std::string& line : outcome.kept) text += "\r\n    " + line;
+  }
+  if (!outcome.scheduled.empty()) {
+    text += "\r\n\r\nThese files are in use and will be removed when Windows restarts:";
+    for (const std::string& path : outcome.scheduled) text += "\r\n    " + path;
+  }
+  return text;
+}
+
+// Made only when shown, so a quiet run has no window at all.
+UninstallForm* window = nullptr;
+
+}  // namespace
+
+UninstallForm* UninstallWindow() { return window; }
+
+std::string UninstallFolder(const std::string& section) {
+  std::string own = DirectoryPart(OwnModulePath());
+  if (!own.empty() && ProgramRecorded(own, section)) return WithTrailingBackslash(own);
+  std::string remembered = GetRegValue(SetupSettings.MachineRegistryRoot + "InstallPath").AsText();
+  if (!remembered.empty() && ProgramRecorded(WithTrailingBackslash(remembered), section)) {
+    return WithTrailingBackslash(remembered);
+  }
+  return std::string();
+}
+
+int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
+  const std::string& section = choices.uninstall;
+  LogEvent("Uninstall " + section);
+  const std::string folder = UninstallFolder(section);
+  if (folder.empty()) {
+    *reason = "The program \"" + section + "\" is not installed.";
+    return kExitWrongCommandLine;
+  }
+  LogEvent("Install folder: " + folder);
+  const std::string name = ProgramName(folder, section);
+  const bool attended = !choices.Unattended();
+  if (attended && ShowMessageBox("Do you want to remove " + name + " and all of its parts?",
+                                 kBoxYesNo | kBoxIconQuestion) != kAnswerYes) {
+    LogEvent("Removal declined.");
+    return kExitCanceled;
+  }
+
+  if (!choices.quiet) {
+    if (window == nullptr) window = new UninstallForm;
+    window->SetProgramName(name);
+    window->SetBusy(true);
+    window->Show();
+    window->ShowStep(0, 1, "Removing files and settings...");
+    PumpPendingEvents();
+  }
+  UninstallChoices how;
+  how.unattended = choices.Unattended();
+  how.progress = [](int32_t done, int32_t total) {
+    if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, "Removing files and settings...");
+    PumpPendingEvents();
+  };
+  UninstallOutcome outcome = UninstallProgram(folder, section, how);
+  for (const std::string& line : outcome.kept) LogEvent("Kept: " + line);
+  for (const std::string& path : outcome.scheduled) LogEvent("Scheduled for removal at restart: " + path);
+
+  if (!outcome.canceled && outcome.lastProgram) {
+    LogEvent("Last program removed: removing the setup's own files.");
+    if (window != nullptr && window->IsVisible()) window->ShowStep(1, 1, "Removing the setup's own files...");
+    PumpPendingEvents();
+    const std::string running = OwnModulePath();
+    const size_t keptBefore = outcome.kept.size();
+    RemoveSetupLeftovers(folder, running, &outcome);
+    for (size_t i = keptBefore; i < outcome.kept.size(); ++i) LogEvent("Kept: " + outcome.kept[i]);
+    if (SameFolderText(DirectoryPart(running)) == SameFolderText(folder)) {
+      bool started = RequestRemovalAfterExit(running);
+      LogEvent(started ? "The setup's copy " + running + " is removed after this run ends."
+                       : "The setup's copy " + running + " could not be set to go after this run.");
+      if (!started) outcome.kept.push_back(running + " (the running setup)");
+    }
+  }
+  if (window != nullptr) {
+    window->SetBusy(false);
+    window->Close();
+  }
+
+  if (outcome.canceled) {
+    LogEvent("Removal canceled; what was not removed stays recorded.");
+    if (attended) {
+      ShowMessageBox(name + " was not removed completely. Run the removal again to finish it.",
+                     kBoxOk | kBoxIconExclamation);
+    }
+    return kExitCanceled;
+  }
+  const bool whole = outcome.kept.empty() && outcome.scheduled.empty();
+  LogEvent(whole ? name + " was removed." : name + " was removed; some items stayed.");
+  if (attended) ShowMessageBox(FinalText(name, outcome), whole ? kBoxOk | kBoxIconInformation : kBoxOk | kBoxIconExclamation);
+  return whole ? kExitInstalled : kExitIncomplete;
+}

@@ -1,0 +1,20 @@
+// uninstall_run.h: /uninstall=SECTION: the question, the small window with its bar, the removal, the final box and the exit code.
+#pragma once
+#include <string>
+
+#include "settings/command_line.h"
+
+// The install folder a removal works in: the running program's own folder
+// when it holds the section's record, else the remembered InstallPath when
+// that does; "" when neither does (the program is not installed).
+std::string UninstallFolder(const std::string& section);
+
+class UninstallForm;
+// The small window of the last run that showed one; null before any did.
+UninstallForm* UninstallWindow();
+
+// Removes the program the choices name (choices.uninstall) and gives the exit
+// code: 0 removed, 1 removed with something kept or scheduled for the next
+// restart, 2 canceled, 3 with *reason set when the program is not installed.
+// SetupSettings must be filled.
+int RunUninstall(const CommandLineChoices& choices, std::string* reason);
