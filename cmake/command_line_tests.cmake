@@ -5,3 +5,13 @@ if(TARGET DARovad AND TARGET demo_www)
   # 77: not root, so no network namespace of its own.
   set_tests_properties(e2e-command-line PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
+
+# /uninstall end to end: the demo programs installed quietly, then removed by their uninstall entries.
+if(TARGET DARovad AND TARGET demo_www)
+  add_executable(hold_file tests/e2e/uninstall/hold_file.c)
+  target_compile_options(hold_file PRIVATE ${DAROVAD_WARNINGS})
+  add_test(NAME e2e-uninstall
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/uninstall_under_wine.sh ${CMAKE_BINARY_DIR})
+  # 77: not root, so no network namespace of its own.
+  set_tests_properties(e2e-uninstall PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()

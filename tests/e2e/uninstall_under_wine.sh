@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# uninstall_under_wine.sh: the demo programs installed by the real DARovad.exe under Wine, then removed by their uninstall entries' commands.
+#
+# Usage: uninstall_under_wine.sh BUILD   (the Windows build tree, with DARovad.exe, hold_file.exe and demo-www)
+# The demo branding's base URL is 127.0.0.1:8321, which other tests rely on being unserved, so the
+# whole run moves into a network namespace of its own (root only), where the demo publisher is served.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: uninstall_under_wine.sh BUILD}" && pwd)
+
+if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "uninstall test: needs root for its own network namespace; skipped"
+    exit 77
+  fi
+  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
+fi
+ip link set lo up
+
+work=$build/uninstall-test
+rm -rf "$work"
+mkdir -p "$work/setup"
+export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+drive_c=$WINEPREFIX/drive_c
+install=$drive_c/Program\ Files/Brightwater\ Software
+group=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Brightwater\ Software
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+shared_key='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
+xvfb_pid=
+cleanup() {
+  local status=$?
+  touch "$drive_c/hold.stop" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  "$top/tools/demo-server" stop "$work/demo" >/dev/null 2>&1 || true
+  exit $status
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+
+"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+wine wineboot -i >/dev/null 2>&1 || true
+cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
+system32=$drive_c/windows/system32
+common=$system32/brightwater_common.dll
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
+}
+run() {  # run EXE ARGS...: sets $code
+  code=0
+  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
+}
+log_has() { grep -qF -- "$2" "$drive_c/$1"; }
+# The value's data as reg query prints it ("" when there is none).
+reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
+shared_count() { wine reg query "$shared_key" 2>/dev/null | tr -d '\r' | grep -i 'brightwater_common.dll' | sed -n 's/.*REG_DWORD *//p'; }
+# Runs an uninstall entry's command (its value NAME), with more arguments after it.
+run_entry() {  # run_entry SECTION NAME ARGS...
+  local command exe
+  command=$(reg_value "$uninstall_key\\Brightwater_$1" "$2")
+  exe=$(sed 's/^"\([^"]*\)".*/\1/' <<<"$command")
+  # shellcheck disable=SC2046  # the options after the quoted program have no blanks
+  run "$exe" $(sed 's/^"[^"]*" *//' <<<"$command") "${@:3}"
+}
+# Waits (bounded) for the path to go: the setup's copy goes after its process has ended.
+gone_soon() {
+  for _ in $(seq 1 200); do [ ! -e "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+fresh() {
+  rm -rf "$install" "$group" "$work/setup/download"
+  rm -f "$common"
+  for key in 'HKLM\Software\Brightwater' 'HKCU\Software\Brightwater' "$uninstall_key\\Brightwater_Editor" \
+             "$uninstall_key\\Brightwater_Viewer" "$uninstall_key\\Brightwater_Notes"; do
+    wine reg delete "$key" /f >/dev/null 2>&1 || true
+  done
+  wine reg delete "$shared_key" /v 'C:\windows\system32\brightwater_common.dll' /f >/dev/null 2>&1 || true
+}
+install() {  # install PROGRAMS [MORE ARGS]
+  run 'Z:'"$work"'\setup\DARovad.exe' /quiet "/programs=$1" "${@:2}" '/log=C:\install.log'
+  [ "$code" = 0 ] || echo "      (the install of $1 gave $code)"
+}
+
+echo "== a program that is not installed: exit 3"
+fresh
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /uninstall=Editor '/log=C:\none.log'
+check "exit code 3" test "$code" = 3
+check "the reason logged" log_has none.log 'The program "Editor" is not installed.'
+
+echo "== two programs sharing the runtime group Common, installed quietly"
+fresh
+install editor,viewer
+check "the editor installed" test -f "$install/Editor/editor.exe"
+check "the shared file installed" test -f "$common"
+check "its count is 2" test "$(shared_count)" = 0x2
+entry="$uninstall_key\\Brightwater_Editor"
+check "DisplayName" test "$(reg_value "$entry" DisplayName)" = "Brightwater Text Editor"
+check "DisplayVersion" test "$(reg_value "$entry" DisplayVersion)" = "2.1"
+check "Publisher" test -n "$(reg_value "$entry" Publisher)"
+check "InstallLocation" test "$(reg_value "$entry" InstallLocation)" = 'C:\Program Files\Brightwater Software\Editor\'
+check "NoModify and NoRepair" test "$(reg_value "$entry" NoModify)$(reg_value "$entry" NoRepair)" = 0x10x1
+check "InstallDate is yyyymmdd" grep -qE '^20[0-9]{6}$' <<<"$(reg_value "$entry" InstallDate)"
+check "EstimatedSize" grep -qE '^0x[0-9a-f]+$' <<<"$(reg_value "$entry" EstimatedSize)"
+check "UninstallString" test "$(reg_value "$entry" UninstallString)" = \
+  '"C:\Program Files\Brightwater Software\DARovad.exe" /uninstall=Editor'
+check "QuietUninstallString" test "$(reg_value "$entry" QuietUninstallString)" = \
+  '"C:\Program Files\Brightwater Software\DARovad.exe" /uninstall=Editor /quiet'
+check "the viewer's DisplayIcon" test "$(reg_value "$uninstall_key\\Brightwater_Viewer" DisplayIcon)" = \
+  'C:\Program Files\Brightwater Software\Viewer\bin\viewer.exe'
+
+echo "== the editor removed by its QuietUninstallString"
+check "  (its key was there)" reg_has_key 'HKCU\Software\Brightwater\Editor\Documents'
+check "  (its shortcut was there)" test -f "$group/Brightwater Text Editor.lnk"
+run_entry Editor QuietUninstallString '/log=C:\editor.log'
+check "exit code 0" test "$code" = 0
+check "its files gone" test ! -e "$install/Editor"
+check "its shortcut gone" test ! -e "$group/Brightwater Text Editor.lnk"
+check "its NewRegKey gone" sh -c "! wine reg query 'HKCU\\Software\\Brightwater\\Editor\\Documents' >/dev/null 2>&1"
+check "the value it set gone" test -z "$(reg_value 'HKLM\Software\Brightwater\Spelling' Library)"
+check "its uninstall entry gone" sh -c "! wine reg query '$uninstall_key\\Brightwater_Editor' >/dev/null 2>&1"
+check "the shared file stays" test -f "$common"
+check "with count 1" test "$(shared_count)" = 0x1
+check "the viewer stays" test -f "$install/Viewer/bin/viewer.exe"
+check "the setup's copy stays" test -f "$install/DARovad.exe"
+check "the start logged" log_has editor.log 'Uninstall Editor'
+check "the folder logged" log_has editor.log 'Install folder: C:\Program Files\Brightwater Software\'
+check "the end logged" log_has editor.log 'Exit code 0'
+
+echo "== the viewer removed, passive, the last program: everything goes"
+wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Viewer /passive '/log=C:\viewer.log' \
+  >>"$work/wine.log" 2>&1 &
+passive=$!
+seen=0
+for _ in $(seq 1 300); do
+  xdotool search --onlyvisible --name '^Remove Brightwater Picture Viewer$' >/dev/null 2>&1 && { seen=1; break; }
+  kill -0 "$passive" 2>/dev/null || break
+  sleep 0.1
+done
+code=0
+wait "$passive" || code=$?
+check "the small window showed" test "$seen" = 1
+check "exit code 0" test "$code" = 0
+check "no box was shown" sh -c "! grep -q '  Box ' '$drive_c/viewer.log'"
+check "the shared file gone (setup put it there)" test ! -e "$common"
+check "its count gone" test -z "$(shared_count)"
+check "the install folder gone once the setup has exited" gone_soon "$install"
+check "the Start-menu group gone" test ! -e "$group"
+check "InstallPath gone" test -z "$(reg_value 'HKLM\Software\Brightwater' InstallPath)"
+
+echo "== an older shared file that stood there before stays"
+fresh
+printf 'an older copy' >"$common"
+install viewer /forceruntime
+check "  (it was replaced)" sh -c "! grep -q 'an older copy' '$common'"
+run_entry Viewer QuietUninstallString '/log=C:\older.log'
+check "exit code 0" test "$code" = 0
+check "the shared file stays" test -f "$common"
+check "its count gone" test -z "$(shared_count)"
+
+echo "== a file the user changed is kept and reported"
+fresh
+install notes
+printf 'my own notes' >>"$install/Notes/notes.exe"
+run_entry Notes QuietUninstallString '/log=C:\changed.log'
+check "exit code 1" test "$code" = 1
+check "the changed file kept" test -f "$install/Notes/notes.exe"
+check "the kept file logged" log_has changed.log 'Kept: C:\Program Files\Brightwater Software\Notes\notes.exe'
+check "its entry gone all the same" test -z "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
+
+echo "== a file held open: quiet, it is scheduled for the next restart"
+fresh
+install notes
+rm -f "$drive_c/hold.ready" "$drive_c/hold.stop"
+wine "$build/hold_file.exe" 'C:\Program Files\Brightwater Software\Notes\notes.exe' 'C:\hold.ready' 'C:\hold.stop' \
+  >>"$work/wine.log" 2>&1 &
+holder=$!
+for _ in $(seq 1 300); do [ -e "$drive_c/hold.ready" ] && break; sleep 0.1; done
+check "  (the file is held)" test -e "$drive_c/hold.ready"
+run_entry Notes QuietUninstallString '/log=C:\held.log'
+touch "$drive_c/hold.stop"
+wait "$holder" || true
+check "exit code 1" test "$code" = 1
+check "scheduled and logged" log_has held.log 'Scheduled for removal at restart: C:\Program Files\Brightwater Software\Notes\notes.exe'
+check "the restart's list names it" sh -c "wine reg query 'HKLM\\System\\CurrentControlSet\\Control\\Session Manager' /v PendingFileRenameOperations 2>/dev/null | grep -qi 'notes.exe'"
+
+echo "== a damaged record: a line pointed at C:\\windows\\win.ini removes nothing outside"
+fresh
+install notes
+record="$install/installed/Notes.txt"
+check "  (the record is there)" test -f "$record"
+sed -i 's/Program Files\\Brightwater Software\\Notes\\notes\.exe/windows\\win.ini/' "$record"
+check "  (the line now names win.ini)" grep -q 'windows\\win.ini' "$record"
+run_entry Notes QuietUninstallString '/log=C:\damaged.log'
+check "exit code 1" test "$code" = 1
+check "win.ini stays" test -f "$drive_c/windows/win.ini"
+check "the run says so" sh -c "grep -i 'Kept' '$drive_c/damaged.log' | grep -qi 'win.ini'"
+
+[ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
+echo "all checks passed"
