@@ -8,58 +8,16 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: command_line_under_wine.sh BUILD}" && pwd)
+e2e_name="command-line test"
+# shellcheck source=tests/e2e/wine_e2e_common.sh
+. "$top/tests/e2e/wine_e2e_common.sh"
 
-if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "command-line test: needs root for its own network namespace; skipped"
-    exit 77
-  fi
-  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
-fi
-ip link set lo up
-
-work=$build/command-line-test
-rm -rf "$work"
-mkdir -p "$work/setup"
-export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-drive_c=$WINEPREFIX/drive_c
-install=$drive_c/Program\ Files/Brightwater\ Software
-xvfb_pid=
-cleanup() {
-  local status=$?
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  "$top/tools/demo-server" stop "$work/demo" >/dev/null 2>&1 || true
-  "$top/tools/test-servers" stop "$work/servers" >/dev/null 2>&1 || true
-  exit $status
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-
-"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+e2e_cleanup_more() { "$top/tools/test-servers" stop "$work/servers" >/dev/null 2>&1 || true; }
+e2e_start "$build/command-line-test"
 mkdir -p "$work/servers/www"
 "$top/tools/test-servers" start "$work/servers" >/dev/null
 proxy_port=$(sed -n 's/^proxy=//p' "$work/servers/ports")
 requests() { grep -c 'GET /' "$work/demo/access.log" 2>/dev/null || true; }
-
-wine wineboot -i >/dev/null 2>&1 || true
-
-cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
-}
-# Runs the exe (a Windows path) with arguments; sets $code.
-run() {
-  code=0
-  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
-}
-log_has() { grep -qF -- "$2" "$drive_c/$1"; }
 fresh_install() {
   rm -rf "$install" "$work/setup/download"
   wine reg delete 'HKLM\Software\Brightwater' /f >/dev/null 2>&1 || true
@@ -167,5 +125,4 @@ run 'Z:'"$work"'\setup\DARovad.exe' /quiet /? '/log=C:\usage.log'
 check "exit code 0" test "$code" = 0
 check "the usage logged" log_has usage.log '/quiet              install without any window'
 
-[ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
-echo "all checks passed"
+e2e_verdict

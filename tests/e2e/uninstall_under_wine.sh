@@ -2,61 +2,22 @@
 # uninstall_under_wine.sh: the demo programs installed by the real DARovad.exe under Wine, then removed by their uninstall entries' commands.
 #
 # Usage: uninstall_under_wine.sh BUILD   (the Windows build tree, with DARovad.exe, hold_file.exe and demo-www)
-# The demo branding's base URL is 127.0.0.1:8321, which other tests rely on being unserved, so the
-# whole run moves into a network namespace of its own (root only), where the demo publisher is served.
+# It runs in a network namespace of its own (wine_e2e_common.sh), where the demo publisher is served.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: uninstall_under_wine.sh BUILD}" && pwd)
+e2e_name="uninstall test"
+# shellcheck source=tests/e2e/wine_e2e_common.sh
+. "$top/tests/e2e/wine_e2e_common.sh"
 
-if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "uninstall test: needs root for its own network namespace; skipped"
-    exit 77
-  fi
-  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
-fi
-ip link set lo up
-
-work=$build/uninstall-test
-rm -rf "$work"
-mkdir -p "$work/setup"
-export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-drive_c=$WINEPREFIX/drive_c
-install=$drive_c/Program\ Files/Brightwater\ Software
+# A holder still waiting lets go first.
+e2e_cleanup_more() { touch "$drive_c/hold.stop" 2>/dev/null || true; }
+e2e_start "$build/uninstall-test"
 group=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Brightwater\ Software
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 shared_key='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
-xvfb_pid=
-cleanup() {
-  local status=$?
-  touch "$drive_c/hold.stop" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  "$top/tools/demo-server" stop "$work/demo" >/dev/null 2>&1 || true
-  exit $status
-}
-trap cleanup EXIT
+common=$drive_c/windows/system32/brightwater_common.dll
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
-
-"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
-wine wineboot -i >/dev/null 2>&1 || true
-cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
-system32=$drive_c/windows/system32
-common=$system32/brightwater_common.dll
-
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
-}
-run() {  # run EXE ARGS...: sets $code
-  code=0
-  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
-}
-log_has() { grep -qF -- "$2" "$drive_c/$1"; }
 # The value's data as reg query prints it ("" when there is none).
 reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
@@ -202,5 +163,4 @@ check "exit code 1" test "$code" = 1
 check "win.ini stays" test -f "$drive_c/windows/win.ini"
 check "the run says so" sh -c "grep -i 'Kept' '$drive_c/damaged.log' | grep -qi 'win.ini'"
 
-[ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
-echo "all checks passed"
+e2e_verdict

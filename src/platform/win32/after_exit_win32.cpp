@@ -3,13 +3,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "platform/own_module.h"
 
-std::string ModulePath() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetModuleFileNameA(0, buffer, sizeof buffer);
-  return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
-}
+namespace {
 
 std::string TempFolder() {
   char buffer[MAX_PATH + 1];
@@ -20,7 +16,7 @@ std::string TempFolder() {
 }  // namespace
 
 bool StartTemporaryCopy(const std::string& arguments) {
-  std::string own = ModulePath();
+  std::string own = OwnModulePath();
   std::string temp = TempFolder();
   if (own.empty() || temp.empty()) return false;
   // A name of its own per process; an older copy left by a run that never
@@ -60,6 +56,6 @@ bool WaitForProcessEnd(uint32_t processId, int milliseconds) {
 }
 
 bool DeleteOwnFileAtRestart() {
-  std::string own = ModulePath();
+  std::string own = OwnModulePath();
   return !own.empty() && MoveFileExA(own.c_str(), 0, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }

@@ -1,0 +1,60 @@
+# wine_e2e_common.sh: what the end-to-end scripts of the real exe under Wine share: a network of their own, a display, the demo publisher, the checks.
+#
+# Sourced after setting top, build and e2e_name (the script's words for "skipped"). The demo
+# branding's base URL is 127.0.0.1:8321, which other tests rely on being unserved, so a script
+# moves into a network namespace of its own (root only) before anything else.
+if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "$e2e_name: needs root for its own network namespace; skipped"
+    exit 77
+  fi
+  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
+fi
+ip link set lo up
+
+# e2e_start WORK: a fresh work folder and Wine prefix, Xvfb and the demo publisher, all stopped on
+# exit (with e2e_cleanup_more first, when the script defines it), and the setup in WORK/setup.
+e2e_start() {
+  work=$1
+  rm -rf "$work"
+  mkdir -p "$work/setup"
+  export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+  drive_c=$WINEPREFIX/drive_c
+  install=$drive_c/Program\ Files/Brightwater\ Software
+  xvfb_pid=
+  trap e2e_cleanup EXIT
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n1 "$work/display")
+  "$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+  wine wineboot -i >/dev/null 2>&1 || true
+  cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
+}
+
+e2e_cleanup() {
+  local status=$?
+  declare -F e2e_cleanup_more >/dev/null && e2e_cleanup_more
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  "$top/tools/demo-server" stop "$work/demo" >/dev/null 2>&1 || true
+  exit $status
+}
+
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok    $1"; else echo "FAIL  $1"; failures=$((failures + 1)); fi
+}
+# Runs the exe (a Windows path) with arguments; sets $code.
+run() {
+  code=0
+  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
+}
+# log_has FILE TEXT: FILE (relative to C:\) holds TEXT.
+log_has() { grep -qF -- "$2" "$drive_c/$1"; }
+
+# The end of a script: its verdict.
+e2e_verdict() {
+  [ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
+  echo "all checks passed"
+}
