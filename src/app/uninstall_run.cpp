@@ -32,11 +32,12 @@ std::string ProgramName(const std::string& folder, const std::string& section) {
   return section;
 }
 
-// "<Name> was removed." and, when anything stayed, what and why.
+// "<Name> was removed." and, when anything stayed, what and why (each kept
+// line says both, as the removal wrote it).
 std::string FinalText(const std::string& name, const UninstallOutcome& outcome) {
   std::string text = name + " was removed.";
   if (!outcome.kept.empty()) {
-    text += "\r\n\r\nThese items were kept:";
+    text += "\r\n\r\nSome items stayed:";
     for (const std::string& line : outcome.kept) text += "\r\n    " + line;
   }
   if (!outcome.scheduled.empty()) {
@@ -94,23 +95,20 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
     if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, "Removing files and settings...");
     PumpPendingEvents();
   };
+  // The removal logs each of its steps itself.
   UninstallOutcome outcome = UninstallProgram(folder, section, how);
-  for (const std::string& line : outcome.kept) LogEvent("Kept: " + line);
-  for (const std::string& path : outcome.scheduled) LogEvent("Scheduled for removal at restart: " + path);
 
   if (!outcome.canceled && outcome.lastProgram) {
     LogEvent("Last program removed: removing the setup's own files.");
     if (window != nullptr && window->IsVisible()) window->ShowStep(1, 1, "Removing the setup's own files...");
     PumpPendingEvents();
     const std::string running = OwnModulePath();
-    const size_t keptBefore = outcome.kept.size();
     RemoveSetupLeftovers(folder, running, &outcome);
-    for (size_t i = keptBefore; i < outcome.kept.size(); ++i) LogEvent("Kept: " + outcome.kept[i]);
     if (SameFolderText(DirectoryPart(running)) == SameFolderText(folder)) {
       bool started = RequestRemovalAfterExit(running);
       LogEvent(started ? "The setup's copy " + running + " is removed after this run ends."
                        : "The setup's copy " + running + " could not be set to go after this run.");
-      if (!started) outcome.kept.push_back(running + " (the running setup)");
+      if (!started) outcome.kept.push_back("Kept " + running + ": the running setup could not arrange its removal");
     }
   }
   if (window != nullptr) {
@@ -127,7 +125,9 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
     return kExitCanceled;
   }
   const bool whole = outcome.kept.empty() && outcome.scheduled.empty();
-  LogEvent(whole ? name + " was removed." : name + " was removed; some items stayed.");
+  LogEvent(whole ? name + " was removed."
+                 : name + " was removed; " + std::to_string(outcome.kept.size()) + " item(s) kept, " +
+                       std::to_string(outcome.scheduled.size()) + " file(s) left for the next restart.");
   if (attended) ShowMessageBox(FinalText(name, outcome), whole ? kBoxOk | kBoxIconInformation : kBoxOk | kBoxIconExclamation);
   return whole ? kExitInstalled : kExitIncomplete;
 }

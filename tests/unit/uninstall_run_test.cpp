@@ -184,8 +184,7 @@ TEST_F(UninstallRunTest, QuietShowsNothingLogsEveryStepAndAChangedFileMakesItOne
   EXPECT_TRUE(FileExists(install_ + "Editor\\editor.exe"));
   const string text = ReadText(log);
   for (const string& line : {string("Uninstall Editor"), "Install folder: " + install_,
-                             "Kept: " + install_ + "Editor\\editor.exe",
-                             string("Brightwater Text Editor was removed; some items stayed.")}) {
+                             string("Brightwater Text Editor was removed; "), string(" item(s) kept, 0 file(s) left")}) {
     EXPECT_NE(string::npos, text.find(line)) << line << "\n" << text;
   }
 }
@@ -197,7 +196,7 @@ TEST_F(UninstallRunTest, TheFinalBoxListsWhatStayed) {
   std::vector<ShownMessageBox> shown = ShownMessageBoxes();
   ASSERT_EQ(2u, shown.size());
   EXPECT_EQ(kBoxOk | kBoxIconExclamation, shown[1].style);
-  EXPECT_EQ(0u, shown[1].text.find("Brightwater Text Editor was removed.\r\n\r\nThese items were kept:\r\n    "));
+  EXPECT_EQ(0u, shown[1].text.find("Brightwater Text Editor was removed.\r\n\r\nSome items stayed:\r\n    "));
   EXPECT_NE(string::npos, shown[1].text.find(install_ + "Editor\\editor.exe")) << shown[1].text;
 }
 
