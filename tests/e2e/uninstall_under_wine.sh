@@ -44,9 +44,11 @@ fresh() {
   done
   wine reg delete "$shared_key" /v 'C:\windows\system32\brightwater_common.dll' /f >/dev/null 2>&1 || true
 }
-install() {  # install PROGRAMS [MORE ARGS]
-  run 'Z:'"$work"'\setup\DARovad.exe' /quiet "/programs=$1" "${@:2}" '/log=C:\install.log'
-  [ "$code" = 0 ] || echo "      (the install of $1 gave $code)"
+installs=0
+install() {  # install PROGRAMS [MORE ARGS]: each install's log is C:\install-N.log
+  installs=$((installs + 1))
+  run 'Z:'"$work"'\setup\DARovad.exe' /quiet "/programs=$1" "${@:2}" "/log=C:\\install-$installs.log"
+  [ "$code" = 0 ] || echo "      (the install of $1 gave $code; its log: C:\\install-$installs.log)"
 }
 
 echo "== a program that is not installed: exit 3"
@@ -132,7 +134,7 @@ printf 'my own notes' >>"$install/Notes/notes.exe"
 run_entry Notes QuietUninstallString '/log=C:\changed.log'
 check "exit code 1" test "$code" = 1
 check "the changed file kept" test -f "$install/Notes/notes.exe"
-check "the kept file logged" log_has changed.log 'Kept: C:\Program Files\Brightwater Software\Notes\notes.exe'
+check "the kept file logged" log_has changed.log 'Kept C:\Program Files\Brightwater Software\Notes\notes.exe'
 check "its entry gone all the same" test -z "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
 
 echo "== a file held open: quiet, it is scheduled for the next restart"
@@ -148,7 +150,7 @@ run_entry Notes QuietUninstallString '/log=C:\held.log'
 touch "$drive_c/hold.stop"
 wait "$holder" || true
 check "exit code 1" test "$code" = 1
-check "scheduled and logged" log_has held.log 'Scheduled for removal at restart: C:\Program Files\Brightwater Software\Notes\notes.exe'
+check "retried, then scheduled and logged" log_has held.log 'Brightwater Software\Notes\notes.exe is removed when Windows next starts'
 check "the restart's list names it" sh -c "wine reg query 'HKLM\\System\\CurrentControlSet\\Control\\Session Manager' /v PendingFileRenameOperations 2>/dev/null | grep -qi 'notes.exe'"
 
 echo "== a damaged record: a line pointed at C:\\windows\\win.ini removes nothing outside"
