@@ -119,9 +119,10 @@ check "InstallPath gone" test -z "$(reg_value 'HKLM\Software\Brightwater' Instal
 
 echo "== an older shared file that stood there before stays"
 fresh
-printf 'an older copy' >"$common"
+# An older file of that name: the demo's spelling library, version 1.2 against the runtime's 3.0.
+cp "$build/demo-programs/brightwater_spelling.dll" "$common"
 install viewer /forceruntime
-check "  (it was replaced)" sh -c "! grep -q 'an older copy' '$common'"
+check "  (it was replaced)" sh -c "! cmp -s '$build/demo-programs/brightwater_spelling.dll' '$common'"
 run_entry Viewer QuietUninstallString '/log=C:\older.log'
 check "exit code 0" test "$code" = 0
 check "the shared file stays" test -f "$common"
