@@ -117,16 +117,18 @@ check "the install folder gone once the setup has exited" gone_soon "$install"
 check "the Start-menu group gone" test ! -e "$group"
 check "InstallPath gone" test -z "$(reg_value 'HKLM\Software\Brightwater' InstallPath)"
 
-echo "== an older shared file that stood there before stays"
+echo "== a shared file that stood there before setup stays with the last program"
 fresh
-# An older file of that name: the demo's spelling library, version 1.2 against the runtime's 3.0.
+# Another file of that name already in the system folder (here the demo's spelling library): the
+# install leaves it as it finds it, since the catalogue gives the runtime no date, size and version.
 cp "$build/demo-programs/brightwater_spelling.dll" "$common"
-install viewer /forceruntime
-check "  (it was replaced)" sh -c "! cmp -s '$build/demo-programs/brightwater_spelling.dll' '$common'"
-run_entry Viewer QuietUninstallString '/log=C:\older.log'
+install viewer
+check "  (it was counted)" test "$(shared_count)" = 0x1
+run_entry Viewer QuietUninstallString '/log=C:\before.log'
 check "exit code 0" test "$code" = 0
-check "the shared file stays" test -f "$common"
+check "the shared file stays as it was" cmp -s "$build/demo-programs/brightwater_spelling.dll" "$common"
 check "its count gone" test -z "$(shared_count)"
+check "the install folder gone" gone_soon "$install"
 
 echo "== a file the user changed is kept and reported"
 fresh
