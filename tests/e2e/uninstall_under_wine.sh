@@ -18,10 +18,12 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 shared_key='HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs'
 common=$drive_c/windows/system32/brightwater_common.dll
 
-# The value's data as reg query prints it ("" when there is none).
-reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+# The value's data as reg query prints it ("" when there is none, or no key).
+reg_value() { { wine reg query "$1" /v "$2" 2>/dev/null || true; } | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
-shared_count() { wine reg query "$shared_key" 2>/dev/null | tr -d '\r' | grep -i 'brightwater_common.dll' | sed -n 's/.*REG_DWORD *//p'; }
+shared_count() {
+  { wine reg query "$shared_key" 2>/dev/null || true; } | tr -d '\r' | sed -n '/brightwater_common.dll/I s/.*REG_DWORD *//p'
+}
 # Runs an uninstall entry's command (its value NAME), with more arguments after it.
 run_entry() {  # run_entry SECTION NAME ARGS...
   local command exe
