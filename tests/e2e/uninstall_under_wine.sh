@@ -132,6 +132,28 @@ check "the shared file stays as it was" cmp -s "$build/demo-programs/brightwater
 check "its count gone" test -z "$(shared_count)"
 check "the install folder gone" gone_soon "$install"
 
+echo "== an older shared file that setup replaced stays with the last program"
+fresh
+# The catalogue served with the runtime's date, size and version, so that an older file is replaced:
+# the demo's spelling library (1.2, against the runtime's 3.0), dated before the archive's entry.
+mkdir -p "$work/www-full"
+cp -r "$build/demo-www/." "$work/www-full/"
+size=$(stat -c %s "$build/demo-programs/brightwater_common.dll")
+sed -i "s/^File0=\/runtime\/common.zip|\$(winsyspath)\$/&|no||yes|Thu, 01 Jan 2026 12:00:00 GMT|$size|3.0.0.0/" \
+  "$work/www-full/programlist.ini"
+"$top/tools/demo-server" stop "$work/demo" >/dev/null
+"$top/tools/demo-server" start "$work/demo" "$work/www-full" >/dev/null
+cp "$build/demo-programs/brightwater_spelling.dll" "$common"
+touch -d '2020-01-01 12:00' "$common"
+install viewer
+check "  (it was replaced)" cmp -s "$build/demo-programs/brightwater_common.dll" "$common"
+run_entry Viewer QuietUninstallString '/log=C:\replaced.log'
+check "exit code 0" test "$code" = 0
+check "the shared file stays" test -f "$common"
+check "its count gone" test -z "$(shared_count)"
+"$top/tools/demo-server" stop "$work/demo" >/dev/null
+"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+
 echo "== a file the user changed is kept and reported"
 fresh
 install notes
