@@ -108,8 +108,13 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
 
 bool EntryIsNewer(const ZipEntry& entry) {
   if (entry.knownAbsent) return true;
-  if (!FileExists(entry.outputPath)) return true;
-  return DateTimeSeconds(GetFileModifiedTimeLocal(entry.outputPath)) < DateTimeSeconds(entry.date);
+  // A file that stands there answers with one open; only when that fails is
+  // the name looked up, to tell a missing file from one whose time cannot be
+  // read (which counts as 0). Under Wine each lookup costs as much as the open.
+  SystemTime utc, local;
+  if (ReadLastWriteUtc(entry.outputPath, &utc) && UtcToLocal(utc, &local))
+    return DateTimeSeconds(SystemTimeToDateTime(local)) < DateTimeSeconds(entry.date);
+  return !FileExists(entry.outputPath) || 0 < DateTimeSeconds(entry.date);
 }
 
 bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination) {
