@@ -3,9 +3,11 @@
 
 #include "catalogue/ini_value.h"
 #include "files/file_helpers.h"
+#include "installer/install_record.h"
 #include "installer/install_spec.h"
 #include "installer/path_macros.h"
 #include "installer/program_runtime_entries.h"
+#include "platform/own_module.h"
 #include "platform/setup_toolkit.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
@@ -51,6 +53,15 @@ UninstallBounds ReadUninstallBounds(const std::string& installFolder, const std:
     if (!TrimBlanks(valuePath).empty()) bounds.valuePaths.push_back(TrimBlanks(valuePath));
   }
   return bounds;
+}
+
+bool SetupOwnPath(const std::string& installFolder, const std::string& path) {
+  const std::string folder = WithTrailingBackslash(installFolder);
+  if (PathInsideFolder(path, folder + "download\\") || PathInsideFolder(path, InstallRecordFolder(folder)))
+    return true;
+  if (!EqualNoCase(DirectoryPart(path), folder)) return false;
+  const std::string name = FileNamePart(path);
+  return EqualNoCase(name, "DARovad.exe") || EqualNoCase(name, FileNamePart(OwnModulePath()));
 }
 
 bool PathInsideFolder(const std::string& path, const std::string& folder) {

@@ -24,6 +24,10 @@ std::string CatalogueCopyPath(const std::string& installFolder);
 // the section in it) only the install folder and the group.
 UninstallBounds ReadUninstallBounds(const std::string& installFolder, const std::string& section);
 
+// Setup's own files in the install folder (its copy, the catalogue and the
+// cache, the records), which no program's record may take.
+bool SetupOwnPath(const std::string& installFolder, const std::string& path);
+
 // Whether path is folder or lies below it, without regard to case and on
 // whole names ("C:\ab\x" is not inside "C:\a").
 bool PathInsideFolder(const std::string& path, const std::string& folder);

@@ -138,6 +138,8 @@ class Removal {
       int64_t stamp = 0;
       if (!PathInsideAny(file.path, bounds_.folders)) {
         Keep("Kept " + file.path + kOutside);
+      } else if (SetupOwnPath(installFolder_, file.path)) {
+        Keep("Kept " + file.path + ": it is setup's own");
       } else if (!ReadFileStamp(file.path, &size, &stamp)) {
         if (ReadPathAttributes(file.path) == kInvalidAttributes) LogEvent(file.path + " was gone already");
         else Keep("Kept " + file.path + ": it is no longer a file");
@@ -187,6 +189,10 @@ class Removal {
   bool RemoveRuntimeFile(const RecordedRuntimeFile& file) {
     if (!PathInsideAny(file.path, bounds_.folders)) {
       Keep("Kept " + file.path + kOutside);
+      return true;
+    }
+    if (SetupOwnPath(installFolder_, file.path)) {
+      Keep("Kept " + file.path + ": it is setup's own");
       return true;
     }
     const int32_t count = DropSharedFileUse(file.path);

@@ -340,9 +340,15 @@ TEST_F(UninstallTest, AHostileRecordRemovesNothingOutsideAndSaysSo) {
   const string otherLink = StartMenuProgramsFolder() + SetupSettings.StartMenuGroup + "\\Other.lnk";
   fCreateShellLink(SetupSettings.StartMenuGroup, "Other", outside.path, "");
 
+  // Setup's own files lie inside the install folder, but no program's record may take them.
+  RecordedFile setupCopy = Written(install_ + "DARovad.exe", "MZ setup");
+  RecordedFile catalogue;
+  catalogue.path = install_ + "download\\programlist.ini";
+  ASSERT_TRUE(ReadFileStamp(catalogue.path, &catalogue.size, &catalogue.stamp));
+
   InstallRecord r;
   r.section = "Editor";
-  r.files = {outside, lookalike};
+  r.files = {outside, lookalike, setupCopy, catalogue};
   r.folders = {outsideFolder + "empty\\"};
   r.shortcutGroup = SetupSettings.StartMenuGroup;
   r.shortcutName = "Other";
@@ -362,11 +368,14 @@ TEST_F(UninstallTest, AHostileRecordRemovesNothingOutsideAndSaysSo) {
   EXPECT_TRUE(RegKeyExists(otherKey));
   EXPECT_EQ("x", GetRegValue(otherValue).AsText());
   EXPECT_TRUE(FileExists(otherDll));
+  EXPECT_TRUE(FileExists(setupCopy.path));
+  EXPECT_TRUE(FileExists(catalogue.path));
   EXPECT_EQ(1, SharedFileCount(otherDll)) << "not counted down either";
   for (const string& part : {outside.path + ": outside the folders", lookalike.path + ": outside the folders",
                              outsideFolder + "empty\\: outside the folders", string("shortcut "),
                              "registry key " + otherKey, "registry value " + otherValue,
-                             otherDll + ": outside the folders", string("was damaged: 2 lines")})
+                             otherDll + ": outside the folders", string("was damaged: 2 lines"),
+                             setupCopy.path + ": it is setup's own", catalogue.path + ": it is setup's own"})
     EXPECT_TRUE(Contains(outcome.kept, part)) << part;
   // What the record held that Editor did install is not removed either: the record no longer says so.
   EXPECT_TRUE(FileExists(Folder("Editor") + "Editor.exe"));
