@@ -140,8 +140,10 @@ class Leftovers {
   void RemoveRegistryValues() {
     const std::string root = SetupSettings.MachineRegistryRoot;
     if (root.empty()) return;
-    DeleteRegValue(root + "InstallPath");
-    LogEvent("Removed registry value " + root + "InstallPath");
+    if (!GetRegValue(root + "InstallPath").IsNone()) {
+      DeleteRegValue(root + "InstallPath");
+      LogEvent("Removed registry value " + root + "InstallPath");
+    }
     const std::string placed = root + "Placed runtime files\\";
     if (RegKeyExists(placed) && RegKeyEmpty(placed)) DeleteRegKey(placed);
     if (RegKeyExists(root) && RegKeyEmpty(root)) {

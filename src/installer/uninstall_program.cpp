@@ -195,6 +195,10 @@ class Removal {
       Keep("Kept " + file.path + ": it is setup's own");
       return true;
     }
+    if (FolderExists(file.path)) {
+      Keep("Kept " + file.path + ": it is no longer a file");
+      return true;
+    }
     const int32_t count = DropSharedFileUse(file.path);
     if (count < 0) {
       Keep("Kept " + file.path + ": no count of the programs that need it was found");

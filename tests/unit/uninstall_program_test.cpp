@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "installer/install_record.h"
 #include "installer/shared_files.h"
 #include "installer/uninstall_entry.h"
@@ -245,7 +246,14 @@ TEST_F(UninstallTest, TheLastUseOfASharedFileRemovesItOnlyWhereSetupPutIt) {
 TEST_F(UninstallTest, AFileChangedSinceTheInstallIsKeptAndReported) {
   const InstallRecord r = Install("Viewer");
   PlantFile(r.files[1].path, "Read me, with the user's notes");
+  const string log = FreshTestFolder() + "uninstall.log";
+  ASSERT_TRUE(OpenRunLog(log));
   UninstallOutcome outcome = UninstallProgram(install_, "Viewer", UninstallChoices());
+  CloseRunLog();
+  const string logged = ReadFileOr(log, "");
+  for (const string& line : {"Removed " + r.files[0].path + "\r\n", outcome.kept.at(0) + "\r\n",
+                             "Removed " + Common() + "\r\n", "Unregistered " + Common() + "\r\n"})
+    EXPECT_NE(string::npos, logged.find(line)) << line << logged;
   ASSERT_EQ(1u, outcome.kept.size());
   EXPECT_EQ("Kept " + r.files[1].path + ": changed since it was installed", outcome.kept[0]);
   EXPECT_TRUE(FileExists(r.files[1].path));
