@@ -2,7 +2,6 @@
 #include "installer/uninstall_program.h"
 
 #include <algorithm>
-#include <map>
 
 #include "files/file_helpers.h"
 #include "files/run_log.h"
@@ -176,9 +175,14 @@ class Removal {
 
   bool RemoveRuntimeFiles() {
     for (const RecordedRuntimeFile& file : record_.runtimeFiles) {
-      if (!RemoveRuntimeFile(file)) return false;
+      RuntimeFate fate;
+      if (!RemoveRuntimeFile(file, &fate)) return false;
       EraseByPath(&remaining_.runtimeFiles, file.path);
       Step();
+      // Its values are settled with it, so a run canceled later never leaves
+      // them without the file that decides them.
+      for (const RecordedValue& value : record_.values)
+        if (EqualNoCase(value.runtimePath, file.path)) RemoveValue(value, &fate);
     }
     return true;
   }
@@ -186,7 +190,7 @@ class Removal {
   // The count goes down by one; the last program that needs a file takes it
   // with it only when setup put it where no file stood. A record cannot vouch
   // for that: setup's own mark in the registry does.
-  bool RemoveRuntimeFile(const RecordedRuntimeFile& file) {
+  bool RemoveRuntimeFile(const RecordedRuntimeFile& file, RuntimeFate* fate) {
     if (!PathInsideAny(file.path, bounds_.folders)) {
       Keep("Kept " + file.path + kOutside);
       return true;
@@ -208,10 +212,9 @@ class Removal {
       LogEvent("Kept " + file.path + ": " + std::to_string(count) + " other program(s) need it");
       return true;
     }
-    RuntimeFate& fate = fates_[LowerCase(file.path)];
-    fate.noLongerNeeded = true;
-    fate.placedBySetup = PlacedBySetup(file.path);
-    if (!fate.placedBySetup) {
+    fate->noLongerNeeded = true;
+    fate->placedBySetup = PlacedBySetup(file.path);
+    if (!fate->placedBySetup) {
       ForgetSharedFile(file.path);
       LogEvent("Kept " + file.path + ": it was there before setup");
       return true;
@@ -251,30 +254,32 @@ class Removal {
     return false;
   }
 
+  // The values left once the runtime files have settled theirs: those that
+  // came with no runtime file, and any that name a file the record does not hold.
+  void RemoveValues() {
+    const std::vector<RecordedValue> left = remaining_.values;
+    for (const RecordedValue& value : left) RemoveValue(value, nullptr);
+  }
+
   // A value that came with a shared runtime file serves every program that
   // needs the file, so it goes with the file's last use, whoever set it first,
   // as long as setup put the file there or this install made the value.
-  void RemoveValues() {
-    for (const RecordedValue& value : record_.values) {
-      bool ours = !value.existedBefore;
-      bool due = true;
-      if (!value.runtimePath.empty()) {
-        auto fate = fates_.find(LowerCase(value.runtimePath));
-        due = fate != fates_.end() && fate->second.noLongerNeeded;
-        ours = ours || (fate != fates_.end() && fate->second.placedBySetup);
-      }
-      if (!ours) {
-        LogEvent("Kept registry value " + value.path + ": it was there before the install");
-      } else if (!due) {
-        LogEvent("Kept registry value " + value.path + ": its runtime file is still needed");
-      } else if (!NamedValue(value.path)) {
-        Keep("Kept registry value " + value.path + ": not a value the catalogue names for the program");
-      } else {
-        DeleteRegValue(value.path);
-        LogEvent("Removed registry value " + value.path);
-      }
-      Step();
+  void RemoveValue(const RecordedValue& value, const RuntimeFate* fate) {
+    const bool withFile = !value.runtimePath.empty();
+    const bool ours = !value.existedBefore || (fate != nullptr && fate->placedBySetup);
+    const bool due = !withFile || (fate != nullptr && fate->noLongerNeeded);
+    if (!ours) {
+      LogEvent("Kept registry value " + value.path + ": it was there before the install");
+    } else if (!due) {
+      LogEvent("Kept registry value " + value.path + ": its runtime file is still needed");
+    } else if (!NamedValue(value.path)) {
+      Keep("Kept registry value " + value.path + ": not a value the catalogue names for the program");
+    } else {
+      DeleteRegValue(value.path);
+      LogEvent("Removed registry value " + value.path);
     }
+    EraseByPath(&remaining_.values, value.path);
+    Step();
   }
 
   void RemoveKey() {
@@ -309,7 +314,6 @@ class Removal {
   const UninstallBounds bounds_;
   InstallRecord record_;
   InstallRecord remaining_;
-  std::map<std::string, RuntimeFate> fates_;  // by lower-case path
   UninstallOutcome outcome_;
   int32_t done_ = 0;
   int32_t total_ = 1;

@@ -308,6 +308,42 @@ TEST_F(UninstallTest, CanceledAtAFileInUseTheRecordKeepsWhatIsLeftForALaterRun) 
   EXPECT_EQ(1, SharedFileCount(Common()));
 }
 
+TEST_F(UninstallTest, CanceledAtARuntimeFileItStaysCountedRegisteredAndWithItsValue) {
+  Install("Viewer");
+  Install("Editor");
+  SetWorldFileTrusted(Spelling(), true);
+  InstallRecord r;
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &r));
+  r.runtimeFiles[1].selfRegistered = true;
+  ASSERT_TRUE(WriteInstallRecord(InstallRecordPath(install_, "Editor"), r));
+  heldFile = OpenFileHandle(Spelling(), kOpenForRead, kShareReadWrite);
+  ExpectMessageBox(InUseText(Spelling(), false), kInUseStyle, kAnswerCancel);
+  UninstallOutcome outcome = UninstallProgram(install_, "Editor", UninstallChoices());
+  EXPECT_TRUE(outcome.canceled);
+  EXPECT_EQ(1, SharedFileCount(Common())) << "Common was dealt with before the stop";
+  EXPECT_EQ(1, SharedFileCount(Spelling()));
+  EXPECT_TRUE(PlacedBySetup(Spelling()));
+  EXPECT_FALSE(GetRegValue(values_ + "Spelling").IsNone());
+  ASSERT_EQ(2u, WorldRegistrations().size());
+  EXPECT_EQ("DllUnregisterServer", WorldRegistrations()[0].how);
+  EXPECT_EQ("DllRegisterServer", WorldRegistrations()[1].how) << "registered again, as it stays";
+  InstallRecord left;
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &left));
+  ASSERT_EQ(1u, left.runtimeFiles.size());
+  EXPECT_EQ(Spelling(), left.runtimeFiles[0].path);
+  ASSERT_EQ(1u, left.values.size());
+  EXPECT_EQ(values_ + "Spelling", left.values[0].path);
+
+  CloseFileHandle(heldFile);
+  heldFile = kNoFile;
+  outcome = UninstallProgram(install_, "Editor", UninstallChoices());
+  EXPECT_TRUE(outcome.kept.empty()) << outcome.kept[0];
+  EXPECT_FALSE(FileExists(Spelling()));
+  EXPECT_TRUE(GetRegValue(values_ + "Spelling").IsNone());
+  EXPECT_EQ(1, SharedFileCount(Common()));
+  EXPECT_FALSE(GetRegValue(values_ + "Common").IsNone());
+}
+
 TEST_F(UninstallTest, UnattendedAFileInUseGoesAtTheNextRestart) {
   Install("Viewer");
   FileOwner held(OpenFileHandle(Common(), kOpenForRead, kShareReadWrite));
