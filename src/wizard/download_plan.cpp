@@ -1,9 +1,9 @@
 // download_plan.cpp: drawing up the download plan from the programs' runtime entries and runtime groups.
 #include "wizard/download_plan.h"
 
-#include <algorithm>
 #include <unordered_set>
 
+#include "catalogue/entry_numbers.h"
 #include "catalogue/ini_value.h"
 #include "catalogue/profile_cache.h"
 #include "installer/runtime_file.h"
@@ -14,45 +14,6 @@
 namespace {
 
 const char kDefaultInstallSpec[] = "$(AppPath)";
-
-// The number of a key "File<n>..." (n in decimal without leading zeros), or -1.
-int64_t EntryNumberOf(const std::string& key) {
-  if (key.size() < 5 || !EqualNoCase(key.substr(0, 4), "file")) return -1;
-  size_t end = 4;
-  while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
-  size_t digits = end - 4;
-  if (digits == 0 || digits > 10 || (digits > 1 && key[4] == '0')) return -1;
-  return std::stoll(key.substr(4, digits));
-}
-
-// The entry numbers 0 .. count - 1 worth reading, ascending: every number that
-// a key of the section carries, and the first one that none carries. Entries
-// without keys all read alike, so the first of them stands for the rest; the
-// walk then costs no more than the section's size whatever the count says.
-std::vector<int32_t> EntryNumbersToRead(const std::string& cataloguePath, const std::string& section,
-                                        int32_t count) {
-  std::vector<int32_t> numbers;
-  if (count <= 0) return numbers;
-  const ProfileText* profile = CurrentProfileOf(cataloguePath);
-  if (profile != nullptr) {
-    auto found = profile->sections.find(section);
-    if (found != profile->sections.end()) {
-      for (const auto& entry : found->second) {
-        int64_t n = EntryNumberOf(entry.first);
-        if (n >= 0 && n < count) numbers.push_back(static_cast<int32_t>(n));
-      }
-    }
-  }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  int32_t firstWithout = 0;
-  for (int32_t n : numbers) {
-    if (n != firstWithout) break;
-    ++firstWithout;
-  }
-  if (firstWithout < count) numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), firstWithout), firstWithout);
-  return numbers;
-}
 
 // The text up to the first "|", all of it without one.
 std::string BeforeBar(const std::string& text) { return text.substr(0, text.find('|')); }
@@ -75,7 +36,7 @@ class PlanDrawing {
   void AddProgram(int32_t number) {
     std::string section = GetIniValue(catalogue_, "Main", "Program" + std::to_string(number));
     int32_t runtimeCount = LeadingWholeNumber(GetIniValue(catalogue_, section, "RuntimeCount"));
-    for (int32_t j : EntryNumbersToRead(catalogue_, section, runtimeCount)) AddRuntimeEntry(section, j);
+    for (int32_t j : CatalogueEntryNumbers(catalogue_, section, runtimeCount)) AddRuntimeEntry(section, j);
   }
 
   DownloadPlan Plan() const { return plan_; }
@@ -94,7 +55,7 @@ class PlanDrawing {
     // A group walked once adds nothing the second time: its entries are in the
     // plan already or were found current.
     if (!groupsWalked_.insert(LowerCase(v)).second) return;
-    for (int32_t n : EntryNumbersToRead(catalogue_, v, c)) {
+    for (int32_t n : CatalogueEntryNumbers(catalogue_, v, c)) {
       std::string entryKey = "File" + std::to_string(n);
       std::string path = GetIniValue(catalogue_, v, entryKey, "0");
       Consider(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
