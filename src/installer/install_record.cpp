@@ -67,11 +67,13 @@ bool ReadFlag(const std::string& text, bool* value) {
 }
 
 // A whole decimal number without sign, as FormatInstallRecord writes it.
+// Any int64_t up to its greatest value: stamps of the posix world are 19 digits long.
 bool ReadCount(const std::string& text, int64_t* value) {
-  if (text.empty() || text.size() > 18) return false;
+  if (text.empty() || text.size() > 19) return false;
   int64_t n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
+    if (n > (INT64_MAX - (c - '0')) / 10) return false;
     n = n * 10 + (c - '0');
   }
   *value = n;

@@ -134,9 +134,10 @@ InstallRecord InstallRunRecord::RecordProgram(const ProgramInstallFacts& facts) 
   entry.name = record.name;
   entry.version = facts.version;
   entry.installLocation = record.folder;
-  entry.displayIcon = !facts.archive.executable.empty() && FileExists(facts.archive.executable)
-                          ? facts.archive.executable
-                          : std::string();
+  // The executable this archive brought, else the one an earlier install of the program left there.
+  std::string executable = facts.archive.executable;
+  if (executable.empty() && !facts.executableName.empty()) executable = record.folder + facts.executableName;
+  entry.displayIcon = FileExists(executable) ? executable : std::string();
   entry.setupCopy = facts.setupCopy;
   for (const RecordedFile& file : record.files) entry.writtenBytes += file.size;
   WriteUninstallEntry(entry);

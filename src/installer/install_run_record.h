@@ -27,6 +27,7 @@ struct ProgramInstallFacts {
   std::string version;
   std::string folder;    // the program's folder as the catalogue gives it, expanded
   ArchiveInstall archive;
+  std::string executableName;  // the main executable's name in the program's folder (ProgramExecutableName)
   std::string linkName;  // the shortcut's name, when the archive made one
   std::string newRegKey;  // "" for none
   bool regKeyExisted = false;

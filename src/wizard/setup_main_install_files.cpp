@@ -104,8 +104,9 @@ bool SetupMain::InstallPrograms(const std::vector<int32_t>& programs, int32_t& d
       facts.folder =
           ExpandPathMacros(GetIniValue(CataloguePath, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
       facts.linkName = GetIniValue(CataloguePath, section, "LinkName", name);
-      InstallProgramArchive(archive, facts.folder, facts.linkName, GetIniValue(CataloguePath, section, "EXEFile"),
-                            AddIcons->value != 0, &facts.archive);
+      const std::string exeFile = GetIniValue(CataloguePath, section, "EXEFile");
+      facts.executableName = ProgramExecutableName(archive, exeFile);
+      InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, AddIcons->value != 0, &facts.archive);
       facts.newRegKey = GetIniValue(CataloguePath, section, "NewRegKey");
       if (!facts.newRegKey.empty()) {
         facts.regKeyExisted = RegKeyExists(facts.newRegKey);
