@@ -105,15 +105,15 @@ class InstallRun : public InstallScenario {
       EXPECT_EQ(command + " /quiet", MachineText(key, "QuietUninstallString"));
       EXPECT_NE("<missing>", MachineText(key, "Publisher"));
       EXPECT_EQ(8u, MachineText(key, "InstallDate").size());
-      EXPECT_EQ(1, MachineDword(key, "NoModify"));
-      EXPECT_EQ(1, MachineDword(key, "NoRepair"));
-      EXPECT_EQ(1, MachineDword(key, "EstimatedSize")) << "a few bytes, rounded up to a KiB";
+      EXPECT_EQ(1, MachineNumber(key, "NoModify"));
+      EXPECT_EQ(1, MachineNumber(key, "NoRepair"));
+      EXPECT_EQ(1, MachineNumber(key, "EstimatedSize")) << "a few bytes, rounded up to a KiB";
       EXPECT_EQ(0u, ReadText(install_ + "installed\\" + e.section + ".txt").find("darovad-install-record 1\r\n"));
     }
     const std::string shared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-    EXPECT_EQ(2, MachineDword(shared, install_ + "Common\\common.txt"));
-    EXPECT_EQ(2, MachineDword(shared, install_ + "Common\\extra.txt"));
-    EXPECT_EQ(1, MachineDword(shared, install_ + "Runtime\\vsample.dll"));
+    EXPECT_EQ(2, MachineNumber(shared, install_ + "Common\\common.txt"));
+    EXPECT_EQ(2, MachineNumber(shared, install_ + "Common\\extra.txt"));
+    EXPECT_EQ(1, MachineNumber(shared, install_ + "Runtime\\vsample.dll"));
   }
 };
 

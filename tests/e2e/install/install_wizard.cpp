@@ -96,7 +96,7 @@ bool MachineKeyExists(const std::string& key) {
 
 void DeleteMachineTree(const std::string& key) { SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str()); }
 
-long long MachineDword(const std::string& key, const std::string& name) {
+long long MachineNumber(const std::string& key, const std::string& name) {
   HKEY opened = 0;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return -1;
   DWORD value = 0, size = sizeof value, type = 0;

@@ -39,7 +39,7 @@ std::string MachineText(const std::string& key, const std::string& name);
 bool MachineKeyExists(const std::string& key);
 void DeleteMachineTree(const std::string& key);
 // A DWORD value under HKEY_LOCAL_MACHINE (its name may hold backslashes); -1 when it cannot be read.
-long long MachineDword(const std::string& key, const std::string& name);
+long long MachineNumber(const std::string& key, const std::string& name);
 // The uninstall entries of the test branding's programs, and the SharedDLLs counts of files under folder.
 void ForgetUninstallEntriesAndCounts(const std::string& folder);
 // The target of a shortcut in the branding's Start-menu group; "<missing>" when unreadable.
