@@ -47,10 +47,10 @@ class InstallRunRecord {
   // the record as written (empty section when it could not be written).
   InstallRecord RecordProgram(const ProgramInstallFacts& facts);
 
+ private:
   // The program's part of this run, before it is joined with what was recorded.
   InstallRecord FreshRecord(const ProgramInstallFacts& facts) const;
 
- private:
   bool groupExisted_ = true;
   std::map<std::string, RuntimeInstallResult> runtime_;
 };
