@@ -25,6 +25,9 @@ struct UninstallEntryFacts {
   int64_t writtenBytes = 0;     // EstimatedSize is given in KiB
 };
 
+// The entry's UninstallString: the setup copy's quoted path, then /uninstall=SECTION.
+std::string UninstallCommand(const std::string& setupCopy, const std::string& section);
+
 // Writes (or rewrites) the entry, with today's InstallDate and the branding's
 // Publisher and URLInfoAbout.
 void WriteUninstallEntry(const UninstallEntryFacts& facts);

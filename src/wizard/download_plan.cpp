@@ -27,29 +27,28 @@ struct RuntimeEntry {
   std::string setValue;
 };
 
-class PlanDrawing {
+// Walks the runtime entries of program sections, each group once per walk.
+class RuntimeEntryWalk {
  public:
-  PlanDrawing(const std::string& cataloguePath, bool noVersionCheck)
-      : catalogue_(cataloguePath), noVersionCheck_(noVersionCheck),
-        host_(GetIniValue(cataloguePath, "Main", "Host")) {}
+  explicit RuntimeEntryWalk(const std::string& cataloguePath)
+      : catalogue_(cataloguePath), host_(GetIniValue(cataloguePath, "Main", "Host")) {}
 
-  void AddProgram(int32_t number) {
-    std::string section = GetIniValue(catalogue_, "Main", "Program" + std::to_string(number));
+  template <typename Visit>
+  void WalkSection(const std::string& section, const Visit& visit) {
     int32_t runtimeCount = LeadingWholeNumber(GetIniValue(catalogue_, section, "RuntimeCount"));
-    for (int32_t j : CatalogueEntryNumbers(catalogue_, section, runtimeCount)) AddRuntimeEntry(section, j);
+    for (int32_t j : CatalogueEntryNumbers(catalogue_, section, runtimeCount)) WalkEntry(section, j, visit);
   }
 
-  DownloadPlan Plan() const { return plan_; }
-
  private:
-  void AddRuntimeEntry(const std::string& section, int32_t j) {
+  template <typename Visit>
+  void WalkEntry(const std::string& section, int32_t j, const Visit& visit) {
     std::string key = "File" + std::to_string(j);
     std::string v = GetIniValue(catalogue_, section, key);
     int32_t c = LeadingWholeNumber(GetIniValue(catalogue_, v, "Count", 0));
     if (c == 0) {
-      Consider(RuntimeEntry{host_ + v, BeforeBar(v), GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
-                            GetIniValue(catalogue_, section, key + "DllName"),
-                            GetIniValue(catalogue_, section, key + "SetValue")});
+      visit(RuntimeEntry{host_ + v, BeforeBar(v), GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
+                         GetIniValue(catalogue_, section, key + "DllName"),
+                         GetIniValue(catalogue_, section, key + "SetValue")});
       return;
     }
     // A group walked once adds nothing the second time: its entries are in the
@@ -58,17 +57,41 @@ class PlanDrawing {
     for (int32_t n : CatalogueEntryNumbers(catalogue_, v, c)) {
       std::string entryKey = "File" + std::to_string(n);
       std::string path = GetIniValue(catalogue_, v, entryKey, "0");
-      Consider(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
-                            GetIniValue(catalogue_, v, entryKey + "DllName"),
-                            GetIniValue(catalogue_, v, entryKey + "SetValue")});
+      visit(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
+                         GetIniValue(catalogue_, v, entryKey + "DllName"),
+                         GetIniValue(catalogue_, v, entryKey + "SetValue")});
     }
   }
 
+  const std::string catalogue_;
+  const std::string host_;
+  std::unordered_set<std::string> groupsWalked_;  // group section names, lower-case
+};
+
+// The entry's URL and install specification, split at its first "|".
+void SplitEntryValue(const std::string& value, std::string* url, std::string* installSpec) {
+  std::string::size_type bar = value.find('|');
+  *url = value.substr(0, bar);
+  *installSpec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : value.substr(bar + 1);
+}
+
+class PlanDrawing {
+ public:
+  PlanDrawing(const std::string& cataloguePath, bool noVersionCheck)
+      : catalogue_(cataloguePath), noVersionCheck_(noVersionCheck), walk_(cataloguePath) {}
+
+  void AddProgram(int32_t number) {
+    std::string section = GetIniValue(catalogue_, "Main", "Program" + std::to_string(number));
+    walk_.WalkSection(section, [this](const RuntimeEntry& entry) { Consider(entry); });
+  }
+
+  DownloadPlan Plan() const { return plan_; }
+
+ private:
   void Consider(const RuntimeEntry& entry) {
-    std::string::size_type bar = entry.value.find('|');
-    std::string url = entry.value.substr(0, bar);
-    std::string installSpec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : entry.value.substr(bar + 1);
-    std::string key = LowerCase(UrlHostPart(url)) + UrlPathPart(url);
+    std::string url, installSpec;
+    SplitEntryValue(entry.value, &url, &installSpec);
+    std::string key = PlanUrlKey(url);
     if (planned_.count(key) != 0) return;
     if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, installSpec)) return;
     planned_.insert(key);
@@ -81,10 +104,9 @@ class PlanDrawing {
 
   const std::string catalogue_;
   const bool noVersionCheck_;
-  const std::string host_;
+  RuntimeEntryWalk walk_;
   DownloadPlan plan_;
-  std::unordered_set<std::string> planned_;       // the keys of the plan's URLs
-  std::unordered_set<std::string> groupsWalked_;  // group section names, lower-case
+  std::unordered_set<std::string> planned_;  // the keys of the plan's URLs
 };
 
 }  // namespace
@@ -96,4 +118,21 @@ DownloadPlan DrawUpDownloadPlan(const std::string& cataloguePath, const std::vec
   PlanDrawing drawing(cataloguePath, noVersionCheck);
   for (int32_t number : programNumbers) drawing.AddProgram(number);
   return drawing.Plan();
+}
+
+std::string PlanUrlKey(const std::string& url) { return LowerCase(UrlHostPart(url)) + UrlPathPart(url); }
+
+std::vector<NeededRuntimeEntry> ProgramRuntimeEntries(const std::string& cataloguePath, const std::string& section) {
+  ProfilePin pin(cataloguePath);
+  std::vector<NeededRuntimeEntry> entries;
+  RuntimeEntryWalk walk(cataloguePath);
+  walk.WalkSection(section, [&entries](const RuntimeEntry& entry) {
+    NeededRuntimeEntry needed;
+    std::string url;
+    SplitEntryValue(entry.value, &url, &needed.installSpec);
+    needed.urlKey = PlanUrlKey(url);
+    needed.dllName = entry.dllName;
+    entries.push_back(needed);
+  });
+  return entries;
 }
