@@ -37,6 +37,7 @@ bool WholeTreeMayGo(const std::string& keyPath) {
 
 bool RegKeyExists(const std::string& keyPath) {
   RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  if (parts.root == 0) return false;
   StoreKeyOwner key;
   return StoreOpenKey(parts.root, parts.keyPath, kKeyQueryValue, key.out()) == 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+// True when the key can be opened; a trailing backslash is optional.
 bool RegKeyExists(const std::string& keyPath);
 // Removes the key's subkeys, deepest first, then the key (a key with subkeys
 // cannot be deleted by itself on Windows). Bounded in depth and count; true

@@ -10,7 +10,7 @@
 #include "installer/zip_archive_io.h"
 #include "platform/file_system.h"
 #include "platform/event_loop.h"
-#include "registry/reg_key_exists.h"
+#include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"

@@ -24,7 +24,7 @@
 #include "platform/posix/posix_toolkit.h"
 #include "platform/posix/posix_world.h"
 #include "platform/setup_toolkit.h"
-#include "registry/reg_key_exists.h"
+#include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "support/meanwhile.h"
 #include "support/sha256_hex.h"
