@@ -19,6 +19,7 @@ ProgramRuntimeEntry EntryOf(const std::string& cataloguePath, const std::string&
   entry.installSpec = bar == std::string::npos ? std::string("$(AppPath)") : value.substr(bar + 1);
   entry.localName = GetIniValue(cataloguePath, section, key + "RealName", value.substr(0, bar));
   entry.setValue = GetIniValue(cataloguePath, section, key + "SetValue");
+  entry.dllName = GetIniValue(cataloguePath, section, key + "DllName");
   return entry;
 }
 
@@ -38,10 +39,12 @@ std::vector<ProgramRuntimeEntry> ReadProgramRuntimeEntries(const std::string& ca
       entries.push_back(EntryOf(cataloguePath, section, key, v));
       continue;
     }
-    if (!groupsWalked.insert(LowerCase(v)).second) continue;
+    const std::string group = LowerCase(v);
+    if (!groupsWalked.insert(group).second) continue;
     for (int32_t n : CatalogueEntryNumbers(cataloguePath, v, c)) {
       const std::string entryKey = "File" + std::to_string(n);
       entries.push_back(EntryOf(cataloguePath, v, entryKey, GetIniValue(cataloguePath, v, entryKey, "0")));
+      entries.back().group = group;
     }
   }
   return entries;

@@ -8,6 +8,8 @@ struct ProgramRuntimeEntry {
   std::string installSpec;  // the text after the entry's first "|", "$(AppPath)" without one
   std::string localName;    // the name it is kept under in the download cache
   std::string setValue;     // the entry's SetValue text, "" for none
+  std::string dllName;      // the entry's DllName, "" for none
+  std::string group;        // the runtime group it came from, lower-case; "" for a single entry
 };
 
 // The section's entries File0 .. File<RuntimeCount - 1>: an entry naming a

@@ -3,110 +3,56 @@
 
 #include <unordered_set>
 
-#include "catalogue/entry_numbers.h"
 #include "catalogue/ini_value.h"
 #include "catalogue/profile_cache.h"
+#include "installer/program_runtime_entries.h"
 #include "installer/runtime_file.h"
-#include "text/leading_number.h"
 #include "text/text_helpers.h"
 #include "transfer/url_text.h"
 
 namespace {
 
-const char kDefaultInstallSpec[] = "$(AppPath)";
-
-// The text up to the first "|", all of it without one.
-std::string BeforeBar(const std::string& text) { return text.substr(0, text.find('|')); }
-
-// One runtime file entry as the catalogue gives it, before its URL is split.
-struct RuntimeEntry {
-  std::string value;  // Host followed by the entry's value: the URL, then "|" and the install specification
-  std::string path;   // the entry's value before its first "|", the key of its pin
-  std::string localName;
-  std::string dllName;
-  std::string setValue;
-};
-
-// Walks the runtime entries of program sections, each group once per walk.
-class RuntimeEntryWalk {
- public:
-  explicit RuntimeEntryWalk(const std::string& cataloguePath)
-      : catalogue_(cataloguePath), host_(GetIniValue(cataloguePath, "Main", "Host")) {}
-
-  template <typename Visit>
-  void WalkSection(const std::string& section, const Visit& visit) {
-    int32_t runtimeCount = LeadingWholeNumber(GetIniValue(catalogue_, section, "RuntimeCount"));
-    for (int32_t j : CatalogueEntryNumbers(catalogue_, section, runtimeCount)) WalkEntry(section, j, visit);
-  }
-
- private:
-  template <typename Visit>
-  void WalkEntry(const std::string& section, int32_t j, const Visit& visit) {
-    std::string key = "File" + std::to_string(j);
-    std::string v = GetIniValue(catalogue_, section, key);
-    int32_t c = LeadingWholeNumber(GetIniValue(catalogue_, v, "Count", 0));
-    if (c == 0) {
-      visit(RuntimeEntry{host_ + v, BeforeBar(v), GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
-                         GetIniValue(catalogue_, section, key + "DllName"),
-                         GetIniValue(catalogue_, section, key + "SetValue")});
-      return;
-    }
-    // A group walked once adds nothing the second time: its entries are in the
-    // plan already or were found current.
-    if (!groupsWalked_.insert(LowerCase(v)).second) return;
-    for (int32_t n : CatalogueEntryNumbers(catalogue_, v, c)) {
-      std::string entryKey = "File" + std::to_string(n);
-      std::string path = GetIniValue(catalogue_, v, entryKey, "0");
-      visit(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
-                         GetIniValue(catalogue_, v, entryKey + "DllName"),
-                         GetIniValue(catalogue_, v, entryKey + "SetValue")});
-    }
-  }
-
-  const std::string catalogue_;
-  const std::string host_;
-  std::unordered_set<std::string> groupsWalked_;  // group section names, lower-case
-};
-
-// The entry's URL and install specification, split at its first "|".
-void SplitEntryValue(const std::string& value, std::string* url, std::string* installSpec) {
-  std::string::size_type bar = value.find('|');
-  *url = value.substr(0, bar);
-  *installSpec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : value.substr(bar + 1);
-}
-
 class PlanDrawing {
  public:
   PlanDrawing(const std::string& cataloguePath, bool noVersionCheck)
-      : catalogue_(cataloguePath), noVersionCheck_(noVersionCheck), walk_(cataloguePath) {}
+      : catalogue_(cataloguePath), noVersionCheck_(noVersionCheck),
+        host_(GetIniValue(cataloguePath, "Main", "Host")) {}
 
   void AddProgram(int32_t number) {
     std::string section = GetIniValue(catalogue_, "Main", "Program" + std::to_string(number));
-    walk_.WalkSection(section, [this](const RuntimeEntry& entry) { Consider(entry); });
+    std::unordered_set<std::string> groups;
+    for (const ProgramRuntimeEntry& entry : ReadProgramRuntimeEntries(catalogue_, section)) {
+      // A group an earlier program walked adds nothing the second time: its
+      // entries are in the plan already or were found current.
+      if (!entry.group.empty() && groupsWalked_.count(entry.group) != 0) continue;
+      if (!entry.group.empty()) groups.insert(entry.group);
+      Consider(entry);
+    }
+    groupsWalked_.insert(groups.begin(), groups.end());
   }
 
   DownloadPlan Plan() const { return plan_; }
 
  private:
-  void Consider(const RuntimeEntry& entry) {
-    std::string url, installSpec;
-    SplitEntryValue(entry.value, &url, &installSpec);
+  void Consider(const ProgramRuntimeEntry& entry) {
+    std::string url = host_ + entry.path;
     std::string key = PlanUrlKey(url);
     if (planned_.count(key) != 0) return;
-    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, installSpec)) return;
+    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, entry.installSpec)) return;
     planned_.insert(key);
     plan_.Url.push_back(url);
     plan_.LocalName.push_back(entry.localName);
-    plan_.InstallSpec.push_back(installSpec);
+    plan_.InstallSpec.push_back(entry.installSpec);
     plan_.SetValue.push_back(entry.setValue);
     plan_.Pin.push_back(GetFilePin(catalogue_, entry.path));
   }
 
   const std::string catalogue_;
   const bool noVersionCheck_;
-  RuntimeEntryWalk walk_;
+  const std::string host_;
   DownloadPlan plan_;
-  std::unordered_set<std::string> planned_;  // the keys of the plan's URLs
+  std::unordered_set<std::string> planned_;       // the keys of the plan's URLs
+  std::unordered_set<std::string> groupsWalked_;  // groups of earlier programs, lower-case
 };
 
 }  // namespace
@@ -124,15 +70,14 @@ std::string PlanUrlKey(const std::string& url) { return LowerCase(UrlHostPart(ur
 
 std::vector<NeededRuntimeEntry> ProgramRuntimeEntries(const std::string& cataloguePath, const std::string& section) {
   ProfilePin pin(cataloguePath);
+  const std::string host = GetIniValue(cataloguePath, "Main", "Host");
   std::vector<NeededRuntimeEntry> entries;
-  RuntimeEntryWalk walk(cataloguePath);
-  walk.WalkSection(section, [&entries](const RuntimeEntry& entry) {
+  for (const ProgramRuntimeEntry& entry : ReadProgramRuntimeEntries(cataloguePath, section)) {
     NeededRuntimeEntry needed;
-    std::string url;
-    SplitEntryValue(entry.value, &url, &needed.installSpec);
-    needed.urlKey = PlanUrlKey(url);
+    needed.urlKey = PlanUrlKey(host + entry.path);
+    needed.installSpec = entry.installSpec;
     needed.dllName = entry.dllName;
     entries.push_back(needed);
-  });
+  }
   return entries;
 }
