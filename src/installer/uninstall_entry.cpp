@@ -47,10 +47,29 @@ void SetOrDeleteText(const std::string& key, const char* name, const std::string
   else SetRegValue(key + name, RegValue(text), kRegSz);
 }
 
+// One word of a command line as the C runtime splits it back: quoted when it
+// holds a blank or a quote, with backslashes doubled before a quote.
+std::string CommandLineWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) return word;
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
+}
+
 }  // namespace
 
 std::string UninstallCommand(const std::string& setupCopy, const std::string& section) {
-  return "\"" + setupCopy + "\" /uninstall=" + section;
+  return "\"" + setupCopy + "\" " + CommandLineWord("/uninstall=" + section);
 }
 
 void WriteUninstallEntry(const UninstallEntryFacts& facts) {
