@@ -38,6 +38,8 @@ void FillSetupSettings() {
   SetupSettings.DefaultFolderName = LoadResourceString(IDS_DEFAULT_FOLDER);
   SetupSettings.StartMenuGroup = LoadResourceString(IDS_START_MENU_GROUP);
   SetupSettings.MachineRegistryRoot = LoadResourceString(IDS_MACHINE_REGISTRY_ROOT);
+  SetupSettings.ProductFamily = LoadResourceString(IDS_PRODUCT_FAMILY);
+  SetupSettings.WebUrl = LoadResourceString(IDS_WEB_URL);
   SetupSettings.PublisherKeys = BuiltInPublisherKeys();
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/install_run_record.h"
 #include "transfer/transfer_state.h"
 #include "ui/form.h"
 #include "ui/progress_bar.h"
@@ -153,4 +154,8 @@ class SetupMain : public Form {
   void ShowCanceledPage();
   void SwapPages(int shown, int hidden);
   void ShowCloseButtonOnly();
+
+  // The install run's bookkeeping for the records of the programs it installs.
+  InstallRunRecord RunRecord;
+  std::string SetupCopy;  // the install folder's copy of the setup, set as the run starts
 };

@@ -66,12 +66,14 @@ bool ReadFlag(const std::string& text, bool* value) {
   return true;
 }
 
-// A whole decimal number without sign, as FormatInstallRecord writes it.
+// A whole decimal number without sign, as FormatInstallRecord writes it. A
+// stamp in nanoseconds since 1970 takes 19 digits; more cannot be an int64.
 bool ReadCount(const std::string& text, int64_t* value) {
-  if (text.empty() || text.size() > 18) return false;
+  if (text.empty() || text.size() > 19) return false;
   int64_t n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
+    if (n > (INT64_MAX - (c - '0')) / 10) return false;
     n = n * 10 + (c - '0');
   }
   *value = n;

@@ -5,6 +5,7 @@
 #include "files/file_helpers.h"
 #include "files/run_log.h"
 #include "installer/zip_entry_walk.h"
+#include "platform/file_system.h"
 #include "platform/setup_toolkit.h"
 
 std::string ProgramExecutableName(const std::string& archivePath, const std::string& executableName) {
@@ -15,18 +16,45 @@ std::string ProgramExecutableName(const std::string& archivePath, const std::str
 }
 
 void InstallProgramArchive(const std::string& archivePath, const std::string& folder, const std::string& linkName,
-                           const std::string& executableName, bool addIcons) {
+                           const std::string& executableName, bool addIcons, ArchiveInstall* done) {
   if (!FileExists(archivePath)) return;
   const std::string exeName = ProgramExecutableName(archivePath, executableName);
-  WalkZipEntries(archivePath, folder, false, [&](unzFile archive, const ZipEntry& entry, const std::string& destination) {
-    bool written = ExtractIfNewer(archive, entry, destination);
-    if (!entry.isFolder) LogEvent((written ? "Wrote " : "Kept ") + entry.outputPath);
-    // The shortcut goes to whatever stands there now, new copy or kept newer one.
-    if (entry.name == exeName && !linkName.empty() && addIcons) {
-      SettleZipWrites(entry);
-      fCreateShellFolder(SetupSettings.StartMenuGroup);
-      fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "");
-      LogEvent("Shortcut " + SetupSettings.StartMenuGroup + "\\" + linkName + " to " + entry.outputPath);
-    }
-  });
+  ArchiveInstall ignored;
+  ArchiveInstall& did = done != nullptr ? *done : ignored;
+  WalkZipEntries(
+      archivePath, folder, false,
+      [&](unzFile archive, const ZipEntry& entry, const std::string& destination) {
+        did.folder = destination;
+        ArchiveFile file;
+        file.path = entry.outputPath;
+        // Only a runtime archive asks: an extra lookup per entry is what the walk is tuned to avoid.
+        if (did.askExisted && !entry.isFolder) file.existedBefore = !entry.knownAbsent && FileExists(entry.outputPath);
+        bool written = ExtractIfNewer(archive, entry, destination);
+        if (!entry.isFolder) {
+          LogEvent((written ? "Wrote " : "Kept ") + entry.outputPath);
+          file.written = written;
+          if (done != nullptr) did.files.push_back(file);
+        }
+        if (entry.name == exeName) did.executable = entry.outputPath;
+        // The shortcut goes to whatever stands there now, new copy or kept newer one.
+        if (entry.name == exeName && !linkName.empty() && addIcons) {
+          SettleZipWrites(entry);
+          // Unknown counts as standing: a group is only ever removed on the word that setup made it.
+          const std::string programs = StartMenuProgramsFolder();
+          did.groupExisted = programs.empty() || FolderExists(programs + SetupSettings.StartMenuGroup);
+          fCreateShellFolder(SetupSettings.StartMenuGroup);
+          did.madeShortcut =
+              fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "") != 0;
+          LogEvent("Shortcut " + SetupSettings.StartMenuGroup + "\\" + linkName + " to " + entry.outputPath);
+        }
+      },
+      done != nullptr ? &did.madeFolders : nullptr);
+  if (done == nullptr) return;
+  // The walk has settled its writers: every written file is in place or was given up.
+  std::vector<ArchiveFile> kept;
+  for (ArchiveFile& file : did.files) {
+    if (file.written && !ReadFileStamp(file.path, &file.size, &file.stamp)) continue;
+    kept.push_back(file);
+  }
+  did.files.swap(kept);
 }

@@ -25,6 +25,10 @@ struct UninstallEntryFacts {
   int64_t writtenBytes = 0;     // EstimatedSize is given in KiB
 };
 
+// The entry's UninstallString: the setup copy's quoted path, then /uninstall=SECTION
+// as one word, quoted the C runtime's way when the section holds a blank or a quote.
+std::string UninstallCommand(const std::string& setupCopy, const std::string& section);
+
 // Writes (or rewrites) the entry, with today's InstallDate and the branding's
 // Publisher and URLInfoAbout.
 void WriteUninstallEntry(const UninstallEntryFacts& facts);

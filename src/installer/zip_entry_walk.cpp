@@ -59,8 +59,21 @@ bool FoldPlainName(const std::string& name, std::string* folded) {
   return true;
 }
 
+// The folder and those above it that do not exist, parents first. Asked only
+// of a folder found missing, so a walk into folders that stand costs nothing.
+void NoteMissingFolders(const std::string& folder, std::vector<std::string>* made) {
+  std::vector<std::string> missing;
+  for (std::string at = folder; !at.empty() && !FolderExists(at);) {
+    missing.push_back(at);
+    std::string parent = DirectoryPart(at.substr(0, at.size() - 1));
+    if (parent.size() >= at.size()) break;
+    at = parent;
+  }
+  made->insert(made->end(), missing.rbegin(), missing.rend());
+}
+
 bool WalkEntries(const std::string& archivePath, const std::string& destination, bool firstEntryOnly,
-                 ZipEntryWriters* writers, const ZipEntryVisitor& visit) {
+                 ZipEntryWriters* writers, const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders) {
   ArchiveOwner archive(OpenZipArchive(archivePath));
   if (archive.get() == nullptr) return false;
   if (unzGoToFirstFile(archive.get()) != UNZ_OK) return false;
@@ -80,7 +93,10 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
       std::string folder = destination + DirectoryPart(entry.name);
       if (folder != ensured) {
         made = !FolderExists(folder);
-        if (made) EnsureFolder(folder);
+        if (made) {
+          if (madeFolders != nullptr) NoteMissingFolders(folder, madeFolders);
+          EnsureFolder(folder);
+        }
         ensured = folder;
         handedOn.clear();
       }
@@ -96,20 +112,25 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
 }  // namespace
 
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit) {
+                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders) {
   std::string destination = LongPathName(destinationFolder);
   if (destination.empty() || destination.back() != '\\') destination += '\\';
-  if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit);
+  if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit, madeFolders);
   ZipEntryWriters writers;
-  bool walked = WalkEntries(archivePath, destination, false, &writers, visit);
+  bool walked = WalkEntries(archivePath, destination, false, &writers, visit, madeFolders);
   writers.Settle();
   return walked;
 }
 
 bool EntryIsNewer(const ZipEntry& entry) {
   if (entry.knownAbsent) return true;
-  if (!FileExists(entry.outputPath)) return true;
-  return DateTimeSeconds(GetFileModifiedTimeLocal(entry.outputPath)) < DateTimeSeconds(entry.date);
+  // A file that stands there answers with one open; only when that fails is
+  // the name looked up, to tell a missing file from one whose time cannot be
+  // read (which counts as 0). Under Wine each lookup costs as much as the open.
+  SystemTime utc, local;
+  if (ReadLastWriteUtc(entry.outputPath, &utc) && UtcToLocal(utc, &local))
+    return DateTimeSeconds(SystemTimeToDateTime(local)) < DateTimeSeconds(entry.date);
+  return !FileExists(entry.outputPath) || 0 < DateTimeSeconds(entry.date);
 }
 
 bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination) {

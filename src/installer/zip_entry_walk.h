@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/date_time.h"
 #include "unzip.h"
@@ -36,8 +37,10 @@ typedef std::function<void(unzFile archive, const ZipEntry& entry, const std::st
 // be read, and nothing was written then; a later entry that cannot be read
 // ends the walk. Every entry handed to the walk's writers is in place (or
 // given up) when it returns, and the archive is closed on every path.
+// Given madeFolders, each folder the walk made (it did not exist before) is
+// appended to it, long form with a trailing backslash, parents before children.
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit);
+                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders = nullptr);
 
 // The rule both installers start from: true when no file stands at the
 // entry's output path, or the one there was last written (local time) before

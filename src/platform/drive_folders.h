@@ -1,4 +1,4 @@
-// drive_folders.h: each drive's own current folder, and the subfolders of a folder, for the folder picker.
+// drive_folders.h: each drive's own current folder, and the subfolders and files of a folder.
 //
 // Windows keeps a current folder per drive besides the process's current
 // directory (which is the current folder of the current drive). Paths are
@@ -20,3 +20,7 @@ bool PlatformSetDriveFolder(const std::string& folder);
 // in no particular order and at most maxCount of them; empty when it has none
 // or cannot be read.
 std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_t maxCount);
+// The names of the folder's files (not its subfolders), hidden ones too, in
+// no particular order and at most maxCount of them; empty when it has none or
+// cannot be read.
+std::vector<std::string> PlatformListFiles(const std::string& folder, size_t maxCount);

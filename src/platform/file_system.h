@@ -37,6 +37,9 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
 bool MoveOneFile(const std::string& from, const std::string& to);
 // Deletes one file (not a folder, not a read-only file); false on failure.
 bool DeleteOneFile(const std::string& path);
+// Asks for the file to be deleted when the machine next starts (a file in use
+// now); it stays until then. False when the request cannot be made.
+bool ScheduleDeleteAtRestart(const std::string& path);
 
 // File handles are small integers owned by the caller; kNoFile is "not open".
 typedef intptr_t FileHandle;

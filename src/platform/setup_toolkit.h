@@ -1,4 +1,4 @@
-// setup_toolkit.h: Start-menu program groups and shortcuts, and self-registration of trusted components.
+// setup_toolkit.h: Start-menu program groups and shortcuts, and self-registration (and its undoing) of trusted components.
 //
 // Texts are single-byte (ANSI). Callers do not rely on the results; they are
 // given for tests and say only whether the effect took place (nonzero) or not (0).
@@ -33,6 +33,10 @@ bool FileSignatureTrusted(const std::string& path);
 // is run: anything else stays unregistered. Nonzero when the registration ran
 // and reported success.
 int16_t DLLSelfRegister(const std::string& componentPath);
+// Undoes it, by the same checks: a DLL's DllUnregisterServer is called, an
+// .exe server is started with /UnregServer. Nonzero when it ran and reported
+// success.
+int16_t DLLSelfUnregister(const std::string& componentPath);
 
 // The name rules above, shared by both platforms: a group name is one or more
 // names joined by "\"; a link name is one name. A name is not empty, not "."

@@ -13,6 +13,8 @@ struct SetupSettingsRecord {
   bool InstallSucceeded = true;   // cleared by a failed download or a bad checksum
   std::string MachineRegistryRoot;  // machine-wide key, ends with a backslash
   std::string StartMenuGroup;     // Start-menu group of the shortcuts
+  std::string ProductFamily;      // the publisher's name, as the branding gives it
+  std::string WebUrl;             // the publisher's web address
   bool SystemFolderWritable = false;  // where "$(winsyspath)" points
   // The publisher's keys the exe carries. With any, the catalogue must come
   // signed by one of them and every file it names must be pinned by hash.

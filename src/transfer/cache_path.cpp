@@ -86,8 +86,8 @@ namespace {
 // The cache root with room for `more` characters after it: every cache path
 // starts here, and building it in one allocation matters to callers that map
 // a path for every reply.
-std::string CacheRootWithRoom(size_t more) {
-  std::string folder = CurrentInstallFolder();
+std::string CacheRootWithRoom(size_t more, const std::string& installFolder = CurrentInstallFolder()) {
+  std::string folder = installFolder;
   folder.reserve(folder.size() + 10 + more);
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   folder += "download\\";
@@ -98,13 +98,15 @@ std::string CacheRootWithRoom(size_t more) {
 
 std::string CacheRoot() { return CacheRootWithRoom(0); }
 
-std::string UrlToCachePath(const std::string& text) {
+std::string UrlToCachePath(const std::string& text) { return CachePathIn(CurrentInstallFolder(), text); }
+
+std::string CachePathIn(const std::string& installFolder, const std::string& text) {
   std::string::size_type lastTurned;
   std::string mapped = MapSeparators(text, &lastTurned);
   mapped.resize(std::min(mapped.find('?'), mapped.size()));
   if (BeginsWithSlash(text) && LeavesCacheRoot(mapped)) return "";
   if (IsDriveForm(mapped)) return mapped;
-  return CacheRootWithRoom(mapped.size()).append(mapped);
+  return CacheRootWithRoom(mapped.size(), installFolder).append(mapped);
 }
 
 std::string EnsureCacheFolder(const std::string& urlPath) {

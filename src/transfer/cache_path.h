@@ -17,6 +17,9 @@ std::string CacheRoot();
 // component of dots such as "..", a drive form once its leading slashes are
 // dropped, or a NUL byte) maps to "". Escapes are not decoded.
 std::string UrlToCachePath(const std::string& text);
+// The same for the cache of the given install folder (an uninstall, which
+// has no window to read it from).
+std::string CachePathIn(const std::string& installFolder, const std::string& text);
 // The cache folder of a URL path, ending with a backslash, created level by
 // level; "" (and nothing created) for a path that would leave the cache root.
 std::string EnsureCacheFolder(const std::string& urlPath);

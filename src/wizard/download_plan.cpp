@@ -1,70 +1,16 @@
 // download_plan.cpp: drawing up the download plan from the programs' runtime entries and runtime groups.
 #include "wizard/download_plan.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "catalogue/ini_value.h"
 #include "catalogue/profile_cache.h"
+#include "installer/program_runtime_entries.h"
 #include "installer/runtime_file.h"
-#include "text/leading_number.h"
 #include "text/text_helpers.h"
 #include "transfer/url_text.h"
 
 namespace {
-
-const char kDefaultInstallSpec[] = "$(AppPath)";
-
-// The number of a key "File<n>..." (n in decimal without leading zeros), or -1.
-int64_t EntryNumberOf(const std::string& key) {
-  if (key.size() < 5 || !EqualNoCase(key.substr(0, 4), "file")) return -1;
-  size_t end = 4;
-  while (end < key.size() && key[end] >= '0' && key[end] <= '9') ++end;
-  size_t digits = end - 4;
-  if (digits == 0 || digits > 10 || (digits > 1 && key[4] == '0')) return -1;
-  return std::stoll(key.substr(4, digits));
-}
-
-// The entry numbers 0 .. count - 1 worth reading, ascending: every number that
-// a key of the section carries, and the first one that none carries. Entries
-// without keys all read alike, so the first of them stands for the rest; the
-// walk then costs no more than the section's size whatever the count says.
-std::vector<int32_t> EntryNumbersToRead(const std::string& cataloguePath, const std::string& section,
-                                        int32_t count) {
-  std::vector<int32_t> numbers;
-  if (count <= 0) return numbers;
-  const ProfileText* profile = CurrentProfileOf(cataloguePath);
-  if (profile != nullptr) {
-    auto found = profile->sections.find(section);
-    if (found != profile->sections.end()) {
-      for (const auto& entry : found->second) {
-        int64_t n = EntryNumberOf(entry.first);
-        if (n >= 0 && n < count) numbers.push_back(static_cast<int32_t>(n));
-      }
-    }
-  }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  int32_t firstWithout = 0;
-  for (int32_t n : numbers) {
-    if (n != firstWithout) break;
-    ++firstWithout;
-  }
-  if (firstWithout < count) numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), firstWithout), firstWithout);
-  return numbers;
-}
-
-// The text up to the first "|", all of it without one.
-std::string BeforeBar(const std::string& text) { return text.substr(0, text.find('|')); }
-
-// One runtime file entry as the catalogue gives it, before its URL is split.
-struct RuntimeEntry {
-  std::string value;  // Host followed by the entry's value: the URL, then "|" and the install specification
-  std::string path;   // the entry's value before its first "|", the key of its pin
-  std::string localName;
-  std::string dllName;
-  std::string setValue;
-};
 
 class PlanDrawing {
  public:
@@ -74,46 +20,29 @@ class PlanDrawing {
 
   void AddProgram(int32_t number) {
     std::string section = GetIniValue(catalogue_, "Main", "Program" + std::to_string(number));
-    int32_t runtimeCount = LeadingWholeNumber(GetIniValue(catalogue_, section, "RuntimeCount"));
-    for (int32_t j : EntryNumbersToRead(catalogue_, section, runtimeCount)) AddRuntimeEntry(section, j);
+    std::unordered_set<std::string> groups;
+    for (const ProgramRuntimeEntry& entry : ReadProgramRuntimeEntries(catalogue_, section)) {
+      // A group an earlier program walked adds nothing the second time: its
+      // entries are in the plan already or were found current.
+      if (!entry.group.empty() && groupsWalked_.count(entry.group) != 0) continue;
+      if (!entry.group.empty()) groups.insert(entry.group);
+      Consider(entry);
+    }
+    groupsWalked_.insert(groups.begin(), groups.end());
   }
 
   DownloadPlan Plan() const { return plan_; }
 
  private:
-  void AddRuntimeEntry(const std::string& section, int32_t j) {
-    std::string key = "File" + std::to_string(j);
-    std::string v = GetIniValue(catalogue_, section, key);
-    int32_t c = LeadingWholeNumber(GetIniValue(catalogue_, v, "Count", 0));
-    if (c == 0) {
-      Consider(RuntimeEntry{host_ + v, BeforeBar(v), GetIniValue(catalogue_, section, key + "RealName", BeforeBar(v)),
-                            GetIniValue(catalogue_, section, key + "DllName"),
-                            GetIniValue(catalogue_, section, key + "SetValue")});
-      return;
-    }
-    // A group walked once adds nothing the second time: its entries are in the
-    // plan already or were found current.
-    if (!groupsWalked_.insert(LowerCase(v)).second) return;
-    for (int32_t n : EntryNumbersToRead(catalogue_, v, c)) {
-      std::string entryKey = "File" + std::to_string(n);
-      std::string path = GetIniValue(catalogue_, v, entryKey, "0");
-      Consider(RuntimeEntry{host_ + path, BeforeBar(path), GetIniValue(catalogue_, v, entryKey + "RealName", BeforeBar(path)),
-                            GetIniValue(catalogue_, v, entryKey + "DllName"),
-                            GetIniValue(catalogue_, v, entryKey + "SetValue")});
-    }
-  }
-
-  void Consider(const RuntimeEntry& entry) {
-    std::string::size_type bar = entry.value.find('|');
-    std::string url = entry.value.substr(0, bar);
-    std::string installSpec = bar == std::string::npos ? std::string(kDefaultInstallSpec) : entry.value.substr(bar + 1);
-    std::string key = LowerCase(UrlHostPart(url)) + UrlPathPart(url);
+  void Consider(const ProgramRuntimeEntry& entry) {
+    std::string url = host_ + entry.path;
+    std::string key = PlanUrlKey(url);
     if (planned_.count(key) != 0) return;
-    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, installSpec)) return;
+    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, entry.installSpec)) return;
     planned_.insert(key);
     plan_.Url.push_back(url);
     plan_.LocalName.push_back(entry.localName);
-    plan_.InstallSpec.push_back(installSpec);
+    plan_.InstallSpec.push_back(entry.installSpec);
     plan_.SetValue.push_back(entry.setValue);
     plan_.Pin.push_back(GetFilePin(catalogue_, entry.path));
   }
@@ -123,7 +52,7 @@ class PlanDrawing {
   const std::string host_;
   DownloadPlan plan_;
   std::unordered_set<std::string> planned_;       // the keys of the plan's URLs
-  std::unordered_set<std::string> groupsWalked_;  // group section names, lower-case
+  std::unordered_set<std::string> groupsWalked_;  // groups of earlier programs, lower-case
 };
 
 }  // namespace
@@ -135,4 +64,20 @@ DownloadPlan DrawUpDownloadPlan(const std::string& cataloguePath, const std::vec
   PlanDrawing drawing(cataloguePath, noVersionCheck);
   for (int32_t number : programNumbers) drawing.AddProgram(number);
   return drawing.Plan();
+}
+
+std::string PlanUrlKey(const std::string& url) { return LowerCase(UrlHostPart(url)) + UrlPathPart(url); }
+
+std::vector<NeededRuntimeEntry> ProgramRuntimeEntries(const std::string& cataloguePath, const std::string& section) {
+  ProfilePin pin(cataloguePath);
+  const std::string host = GetIniValue(cataloguePath, "Main", "Host");
+  std::vector<NeededRuntimeEntry> entries;
+  for (const ProgramRuntimeEntry& entry : ReadProgramRuntimeEntries(cataloguePath, section)) {
+    NeededRuntimeEntry needed;
+    needed.urlKey = PlanUrlKey(host + entry.path);
+    needed.installSpec = entry.installSpec;
+    needed.dllName = entry.dllName;
+    entries.push_back(needed);
+  }
+  return entries;
 }

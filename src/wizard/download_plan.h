@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/file_pins.h"
+#include "installer/install_run_record.h"
 
 // Five lists that grow together, one element per runtime file to fetch, in
 // the order in which the catalogue's entries were met.
@@ -26,3 +27,11 @@ struct DownloadPlan {
 // all read alike, so huge counts cost no more than the catalogue's size.
 DownloadPlan DrawUpDownloadPlan(const std::string& cataloguePath, const std::vector<int32_t>& programNumbers,
                                 bool noVersionCheck);
+
+// The key the plan tells URLs apart by: the host in lower case, then the path.
+std::string PlanUrlKey(const std::string& url);
+
+// Every runtime entry of the program section (single entries and runtime
+// groups, each group once), in catalogue order, whether or not a plan would
+// fetch it, its urlKey made by PlanUrlKey. A catalogue that cannot be read gives none.
+std::vector<NeededRuntimeEntry> ProgramRuntimeEntries(const std::string& cataloguePath, const std::string& section);

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "forms/setup_main.h"
+#include "files/file_helpers.h"
+#include "platform/setup_toolkit.h"
 #include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
 
@@ -19,6 +21,9 @@ std::vector<int32_t> SelectedPrograms(const Control& list) {
 }  // namespace
 
 void SetupMain::RunInstall() {
+  // Looked at before the preparation makes the group for its own shortcut.
+  const std::string startMenu = StartMenuProgramsFolder();
+  RunRecord.StartRun(startMenu.empty() || FolderExists(startMenu + SetupSettings.StartMenuGroup));
   PrepareInstall();
   // Canceled while the catalogue was fetched: nothing is left to draw up.
   if (SetupCanceled) return;

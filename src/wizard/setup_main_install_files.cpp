@@ -10,6 +10,7 @@
 #include "installer/zip_archive_io.h"
 #include "platform/file_system.h"
 #include "platform/event_loop.h"
+#include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
@@ -70,7 +71,8 @@ bool SetupMain::InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps
     if (SetupCanceled) return false;
     if (DownloadOnly->value == 0) {
       Label3->SetCaption("Installing " + plan.LocalName[m] + " ...");
-      InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]);
+      RunRecord.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]),
+                                   InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]));
       PumpPendingEvents();
     }
     CountInstallStep(doneSteps, totalSteps);
@@ -94,12 +96,25 @@ bool SetupMain::InstallPrograms(const std::vector<int32_t>& programs, int32_t& d
     if (DownloadOnly->value == 0 && !archive.empty()) {
       std::string name = GetIniValue(CataloguePath, section, "Name");
       Label3->SetCaption("Installing " + name + "...");
-      std::string folder =
+      ProgramInstallFacts facts;
+      facts.installFolder = InstallPath->caption;
+      facts.section = section;
+      facts.name = name;
+      facts.version = GetIniValue(CataloguePath, section, "Version");
+      facts.folder =
           ExpandPathMacros(GetIniValue(CataloguePath, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
-      InstallProgramArchive(archive, folder, GetIniValue(CataloguePath, section, "LinkName", name),
-                            GetIniValue(CataloguePath, section, "EXEFile"), AddIcons->value != 0);
-      std::string newKey = GetIniValue(CataloguePath, section, "NewRegKey");
-      if (!newKey.empty()) CreateRegValue(newKey);
+      facts.linkName = GetIniValue(CataloguePath, section, "LinkName", name);
+      const std::string exeFile = GetIniValue(CataloguePath, section, "EXEFile");
+      facts.executableName = ProgramExecutableName(archive, exeFile);
+      InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, AddIcons->value != 0, &facts.archive);
+      facts.newRegKey = GetIniValue(CataloguePath, section, "NewRegKey");
+      if (!facts.newRegKey.empty()) {
+        facts.regKeyExisted = RegKeyExists(facts.newRegKey);
+        CreateRegValue(facts.newRegKey);
+      }
+      facts.runtimeEntries = ProgramRuntimeEntries(CataloguePath, section);
+      facts.setupCopy = SetupCopy;
+      RunRecord.RecordProgram(facts);
       PumpPendingEvents();
     }
     CountInstallStep(doneSteps, totalSteps);

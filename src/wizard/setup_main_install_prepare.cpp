@@ -60,6 +60,8 @@ void SetupMain::PrepareInstall() {
   EnsureFolder(InstallPath->caption);
   InstallPath->SetCaption(WithTrailingBackslash(InstallPath->caption));
   const std::string installFolder = InstallPath->caption;
+  const std::string ownName = OwnLongName(OwnFolder());
+  SetupCopy = installFolder + (ownName.empty() ? OwnBaseName() + ".exe" : ownName);
 
   if (LowerCase(installFolder) != LowerCase(OwnFolder())) MakeInstallFolderRunnable(installFolder);
 

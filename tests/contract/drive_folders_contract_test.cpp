@@ -92,3 +92,21 @@ TEST(DriveFoldersContract, TextsThatNameNoDriveFolderAreRefused) {
   }
   EXPECT_EQ(keep.saved(), PlatformCurrentDirectory());
 }
+
+TEST(DriveFoldersContract, ListsFilesHiddenOnesTooButNoFolders) {
+  const std::string folder = FreshTestFolder();
+  ASSERT_TRUE(MakeOneFolder(folder + "sub"));
+  for (const char* name : {"b.txt", "A.TXT", "hidden.txt"})
+    FileOwner(OpenFileHandle(folder + name, kCreateTruncated, kShareReadWrite));
+  ASSERT_TRUE(WritePathAttributes(folder + "hidden.txt", kAttrHidden));
+
+  std::vector<std::string> names = PlatformListFiles(folder, 100);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"A.TXT", "b.txt", "hidden.txt"}), names);
+  EXPECT_EQ(3u, PlatformListFiles(folder.substr(0, folder.size() - 1), 100).size());
+  EXPECT_EQ(2u, PlatformListFiles(folder, 2).size());
+  EXPECT_TRUE(PlatformListFiles(folder, 0).empty());
+  EXPECT_TRUE(PlatformListFiles(folder + "sub", 100).empty());
+  EXPECT_TRUE(PlatformListFiles(folder + "missing", 100).empty());
+  EXPECT_TRUE(PlatformListFiles("", 100).empty());
+}

@@ -232,3 +232,14 @@ TEST(FileSystemContract, MovesRefuseExistingTargetsAndOpenSources) {
   EXPECT_EQ(ReadText(folder + "c.txt"), "moved");
   EXPECT_FALSE(MoveOneFile(folder + "missing.txt", folder + "d.txt"));
 }
+
+TEST(FileSystemContract, ADeleteAtRestartIsOnlyAsked) {
+  std::string path = FreshTestFolder() + "in use.dll";
+  ASSERT_TRUE(WriteText(path, "MZ"));
+  FileOwner held(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+  ASSERT_TRUE(held.IsOpen());
+  ASSERT_FALSE(DeleteOneFile(path));
+  EXPECT_TRUE(ScheduleDeleteAtRestart(path));
+  EXPECT_EQ("MZ", ReadText(path)) << "it stays until the machine starts again";
+  EXPECT_FALSE(ScheduleDeleteAtRestart(""));
+}

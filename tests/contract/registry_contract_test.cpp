@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/registry_store.h"
+#include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "registry/registry_path.h"
 #include "support/test_world.h"
@@ -396,4 +397,28 @@ TEST(RegistryStoreContract, DeletedKeysAndTheirHandles) {
   EXPECT_EQ(StoreSetValue(child, "v", kRegSz, data, 2), kStoreKeyDeleted);
   EXPECT_EQ(StoreCloseKey(child), 0);
   EXPECT_EQ(StoreCloseKey(child), kStoreInvalidHandle);
+}
+
+TEST(RegistryContract, AKeyGoesWithEveryKeyBelowIt) {
+  const std::string base = FreshTestKey();
+  const std::string key = base + "Editor\\";
+  CreateRegValue(key + "Recent\\Deeper\\");
+  CreateRegValue(key + "Options\\");
+  SetRegValue(key + "Options\\Size", RegValue(12), kRegDword);
+  SetRegValue(key + "Name", RegValue("x"));
+  CreateRegValue(base + "Editor2\\");  // a sibling whose name starts alike
+  EXPECT_FALSE(RegKeyEmpty(key));
+  DeleteRegKey(key);
+  EXPECT_TRUE(RegKeyExists(key)) << "a key with subkeys does not go by itself";
+
+  EXPECT_TRUE(DeleteRegKeyTree(key));
+  EXPECT_FALSE(RegKeyExists(key));
+  EXPECT_TRUE(RegKeyExists(base + "Editor2\\"));
+  EXPECT_TRUE(RegKeyEmpty(base + "Editor2\\"));
+  EXPECT_TRUE(DeleteRegKeyTree(key)) << "a missing key is gone already";
+  for (const char* whole : {"HKEY_CURRENT_USER\\", "HKEY_CURRENT_USER\\Software\\", "HKEY_CURRENT_USER\\software",
+                            "NO_SUCH_ROOT\\Software\\x\\"})
+    EXPECT_FALSE(DeleteRegKeyTree(whole)) << whole;
+  EXPECT_TRUE(RegKeyExists(base + "Editor2\\"));
+  DeleteRegKeyTree(base);
 }

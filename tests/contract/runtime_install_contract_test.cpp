@@ -134,4 +134,39 @@ TEST_F(RuntimeInstall, TheSetValueIsWrittenOnlyForADownloadedArchive) {
   EXPECT_EQ(Contents(dest + "comp.dll"), "MZ component");
 }
 
+
+// What an install found at each file's place and did there, as the programs' records take it.
+std::string Described(const RuntimeInstallResult& result) {
+  static const char* const kOutcome[] = {"installed", "replaced", "current"};
+  std::string text = result.delivered ? "delivered" : "not delivered";
+  for (const RecordedRuntimeFile& file : result.files)
+    text += "; " + FileNamePart(file.path) + " " + kOutcome[file.outcome] + (file.existedBefore ? " stood" : " new");
+  for (const std::string& made : result.madeFolders) text += "; made " + made;
+  for (const RecordedValue& value : result.values)
+    text += "; value " + FileNamePart(value.path) + (value.existedBefore ? " stood" : " new") + " for " +
+            FileNamePart(value.runtimePath);
+  return text;
+}
+
+TEST_F(RuntimeInstall, TheResultSaysWhatEachInstallFoundAndDid) {
+  const std::string key = FreshTestKey();
+  const std::string checks = std::string("|no||yes|") + kEntryDate + "|12|1.0.0.0";
+  EXPECT_EQ(Described(InstallRuntimeFile(archive, dest + checks, key + "Library|C:\\x")),
+            "delivered; comp.dll installed new; value Library new for comp.dll");
+  EXPECT_EQ(Described(InstallRuntimeFile(archive, dest + checks, key + "Library|C:\\x")),
+            "delivered; comp.dll current stood; value Library stood for comp.dll");
+  InstallOld(LocalMoment(2004, 5, 6, 7, 8, 9));
+  EXPECT_EQ(Described(InstallRuntimeFile(archive, dest + checks, "")), "delivered; comp.dll replaced stood");
+  EXPECT_EQ(Described(InstallRuntimeFile(folder + "missing.zip", dest + checks, key + "Other|C:\\x")), "not delivered");
+
+  // A whole archive: a file written since the entry's date stays; folders it made are named, parents first.
+  const std::string whole = FreshTestFolder();
+  WriteFileWithText(whole + "extra.txt", "mine");
+  EXPECT_EQ(Described(InstallRuntimeFile(archive, whole, "")), "delivered; comp.dll installed new; extra.txt current stood");
+  const std::string deep = whole + "new\\deep\\";
+  EXPECT_EQ(Described(InstallRuntimeFile(archive, deep, "")),
+            "delivered; comp.dll installed new; extra.txt installed new; made " + whole + "new\\; made " + deep);
+  EXPECT_EQ(Contents(whole + "extra.txt"), "mine");
+}
+
 }  // namespace

@@ -15,7 +15,7 @@ InstallRecord Sample() {
   r.folder = "C:\\Program Files\\Brightwater\\Editor\\";
   r.folders = {"C:\\Program Files\\Brightwater\\Editor\\", "C:\\Program Files\\Brightwater\\Editor\\doc\\"};
   r.files = {{"C:\\Program Files\\Brightwater\\Editor\\editor.exe", 1234, 132537600000000000},
-             {"C:\\Program Files\\Brightwater\\Editor\\doc\\read me.txt", 0, 7}};
+             {"C:\\Program Files\\Brightwater\\Editor\\doc\\read me.txt", 0, INT64_MAX}};
   r.shortcutGroup = "Brightwater Software";
   r.shortcutName = "Brightwater Text Editor";
   r.madeGroup = true;
@@ -43,6 +43,7 @@ TEST(InstallRecord, TextReadsBackAsWritten) {
   EXPECT_TRUE(read.runtimeFiles[0].selfRegistered);
   EXPECT_EQ(1234, read.files[0].size);
   EXPECT_EQ(132537600000000000, read.files[0].stamp);
+  EXPECT_EQ(INT64_MAX, read.files[1].stamp) << "a stamp of 19 digits";
 }
 
 TEST(InstallRecord, LinesThatCannotBeReadAreCountedNeverGuessed) {
@@ -56,6 +57,7 @@ TEST(InstallRecord, LinesThatCannotBeReadAreCountedNeverGuessed) {
       {"a forward slash", "file\tC:/Windows/win.ini\t1\t2"},
       {"a size that is no number", "file\tC:\\a.txt\tten\t2"},
       {"a negative stamp", "file\tC:\\a.txt\t1\t-2"},
+      {"a stamp beyond 64 bits", "file\tC:\\a.txt\t1\t9223372036854775808"},
       {"a field short", "file\tC:\\a.txt\t1"},
       {"an unknown outcome", "runtime-file\tC:\\a.dll\tborrowed\t0\t0"},
       {"a flag that is no flag", "registry-key\tHKEY_CURRENT_USER\\Software\\x\\\tyes"},

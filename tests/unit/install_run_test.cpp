@@ -12,6 +12,9 @@
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "installer/install_record.h"
+#include "installer/shared_files.h"
+#include "installer/uninstall_entry.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
@@ -21,6 +24,7 @@
 #include "platform/posix/posix_toolkit.h"
 #include "platform/posix/posix_world.h"
 #include "platform/setup_toolkit.h"
+#include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "support/meanwhile.h"
 #include "support/sha256_hex.h"
@@ -258,6 +262,10 @@ TEST_F(InstallRunTest, DownloadOnlyFetchesEverythingAndInstallsNothing) {
     EXPECT_TRUE(FileExists(install_ + "download\\" + cached)) << cached;
   EXPECT_EQ((vector<string>{"DARovad.exe", "download"}), NamesIn(install_));
   EXPECT_FALSE(KeyExists(newKey_));
+  // Nothing installed, nothing recorded, counted or listed.
+  for (const char* section : {"Editor", "Viewer"}) EXPECT_FALSE(RegKeyExists(UninstallEntryKey(section))) << section;
+  for (const char* rt : {"rt1\\comp.dll", "rt2\\comp.dll", "rt3\\comp.dll"})
+    EXPECT_EQ(0, SharedFileCount(install_ + rt)) << rt;
   EXPECT_EQ(install_ + "DARovad.exe", LinkTarget("Setup wizard"));
   EXPECT_EQ(kMissing, LinkTarget("Text Editor"));
   EXPECT_EQ("Installation complete.", w_->Label4->caption);
@@ -589,6 +597,188 @@ TEST_F(InstallRunTest, ACatalogueThatCannotBeCopiedStaysBesideTheProgram) {
   EXPECT_EQ(kMissing, Contents(install_ + "download\\programlist.ini"));
   EXPECT_TRUE(w_->SetupCanceled);
   EXPECT_EQ(kSetupBytes, Contents(install_ + "DARovad.exe"));
+}
+
+// ---- What an install records ----
+
+class InstallRecordRunTest : public InstallRunTest {
+ protected:
+  void SetUp() override {
+    InstallRunTest::SetUp();
+    SetupSettings.ProductFamily = "Brightwater Software";
+    SetupSettings.WebUrl = "http://www.brightwater.example/";
+    valueKey_ = FreshTestKey();
+  }
+
+  // Editor needs rt1 by its first entry (registered, with a value) and the
+  // group Common; Viewer needs Common and rt4. rt3 and rt4 stand already, so
+  // their entries are found current and not fetched; Common's rt2 is fetched
+  // once for both.
+  string RecordCatalogue() const {
+    return "[Main]\r\nCount=2\r\nHost=http://pub.test\r\nProgram0=Editor\r\nProgram1=Viewer\r\n"
+           "[Editor]\r\nName=Text Editor\r\nVersion=2.1\r\nProgram=/files/editor.zip\r\nEXEFile=game.exe\r\n"
+           "InstallTo=$(AppPath)Editor\r\nNewRegKey=" + newKey_ + "\r\n"
+           "RuntimeCount=2\r\nFile0=/rt/one.zip|$(AppPath)rt1|yes|no\r\n"
+           "File0SetValue=" + valueKey_ + "Library|$(AppPath)rt1\\comp.dll\r\nFile1=Common\r\n"
+           "[Common]\r\nCount=2\r\nFile0=/rt/two.zip|$(AppPath)rt2\r\nFile0DllName=comp.dll\r\n"
+           "File1=/rt/three.zip|$(AppPath)rt3\r\nFile1DllName=comp.dll\r\n"
+           "[Viewer]\r\nName=Viewer\r\nProgram=/files/viewer.zip\r\nLinkName=Picture Viewer\r\nEXEFile=game.exe\r\n"
+           "RuntimeCount=2\r\nFile0=Common\r\nFile1=/rt/four.zip|$(AppPath)rt4\r\nFile1DllName=comp.dll\r\n";
+  }
+
+  // A fresh window on the same machine, for a second run.
+  void NewWindow() {
+    ResetPosixHost();
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->UseProxy->SetValue(0);
+  }
+
+  // The record's text as written, and the line of a file as it stands now.
+  string RecordText(const string& section) const { return Contents(InstallRecordPath(install_, section)); }
+  string FileLine(const string& path) const {
+    int64_t size = -1, stamp = -1;
+    EXPECT_TRUE(ReadFileStamp(path, &size, &stamp)) << path;
+    return "file\t" + path + "\t" + std::to_string(size) + "\t" + std::to_string(stamp) + "\r\n";
+  }
+  string EntryValue(const string& section, const string& name) const {
+    return GetRegValue(UninstallEntryKey(section) + name).AsText();
+  }
+
+  string valueKey_;
+};
+
+TEST_F(InstallRecordRunTest, TwoProgramsSharingAGroupAreRecordedCountedAndListed) {
+  PlantFile(install_ + "rt3\\comp.dll", "MZ theirs");
+  PlantFile(install_ + "rt4\\comp.dll", "MZ theirs");
+  SetWorldFileTrusted(install_ + "rt1\\comp.dll", true);
+  ReachReadyPage(RecordCatalogue(), {0, 1}, install_);
+  w_->AddIcons->SetValue(1);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Finish();
+  ASSERT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /rt/two.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1",
+                            "GET /files/viewer.zip HTTP/1.1"}),
+            RequestLines());
+  const string t = install_;
+
+  EXPECT_EQ("darovad-install-record 1\r\nsection\tEditor\r\nname\tText Editor\r\nfolder\t" + t + "Editor\\\r\n"
+            "made-folder\t" + t + "Editor\\\r\nmade-folder\t" + t + "Editor\\data\\\r\n"
+            "made-folder\t" + t + "rt1\\\r\nmade-folder\t" + t + "rt2\\\r\n" +
+            FileLine(t + "Editor\\game.exe") + FileLine(t + "Editor\\data\\level.txt") +
+            "shortcut\t" + group_ + "\tText Editor\t1\r\nregistry-key\t" + newKey_ + "\t0\r\n"
+            "runtime-file\t" + t + "rt1\\comp.dll\tinstalled\t0\t1\r\n"
+            "runtime-file\t" + t + "rt2\\comp.dll\tinstalled\t0\t0\r\n"
+            "runtime-file\t" + t + "rt2\\extra.txt\tinstalled\t0\t0\r\n"
+            "runtime-file\t" + t + "rt3\\comp.dll\tcurrent\t1\t0\r\n"
+            "registry-value\t" + valueKey_ + "Library\t0\t" + t + "rt1\\comp.dll\r\n",
+            RecordText("Editor"));
+  EXPECT_EQ("darovad-install-record 1\r\nsection\tViewer\r\nname\tViewer\r\nfolder\t" + t + "\r\n"
+            "made-folder\t" + t + "data\\\r\nmade-folder\t" + t + "rt2\\\r\n" +
+            FileLine(t + "game.exe") + FileLine(t + "data\\level.txt") +
+            "shortcut\t" + group_ + "\tPicture Viewer\t1\r\n"
+            "runtime-file\t" + t + "rt2\\comp.dll\tinstalled\t0\t0\r\n"
+            "runtime-file\t" + t + "rt2\\extra.txt\tinstalled\t0\t0\r\n"
+            "runtime-file\t" + t + "rt3\\comp.dll\tcurrent\t1\t0\r\n"
+            "runtime-file\t" + t + "rt4\\comp.dll\tcurrent\t1\t0\r\n",
+            RecordText("Viewer"));
+
+  // One count per program that needs the file, fetched or found current; a
+  // mark only where setup put a file that none stood in place of.
+  struct Shared {
+    const char* path;
+    int32_t count;
+    bool placed;
+  } const shared[] = {{"rt1\\comp.dll", 1, true}, {"rt2\\comp.dll", 2, true}, {"rt2\\extra.txt", 2, true},
+                      {"rt3\\comp.dll", 2, false}, {"rt4\\comp.dll", 1, false}};
+  for (const Shared& s : shared) {
+    SCOPED_TRACE(s.path);
+    EXPECT_EQ(s.count, SharedFileCount(t + s.path));
+    EXPECT_EQ(s.placed, PlacedBySetup(t + s.path));
+  }
+
+  struct Value {
+    const char* name;
+    string editor, viewer;
+  } const values[] = {
+      {"DisplayName", "Text Editor", "Viewer"},
+      {"DisplayVersion", "2.1", ""},
+      {"Publisher", "Brightwater Software", "Brightwater Software"},
+      {"URLInfoAbout", "http://www.brightwater.example/", "http://www.brightwater.example/"},
+      {"InstallLocation", t + "Editor\\", t},
+      {"DisplayIcon", t + "Editor\\game.exe", t + "game.exe"},
+      {"EstimatedSize", "1", "1"},
+      {"NoModify", "1", "1"},
+      {"NoRepair", "1", "1"},
+      {"UninstallString", "\"" + t + "DARovad.exe\" /uninstall=Editor", "\"" + t + "DARovad.exe\" /uninstall=Viewer"},
+      {"QuietUninstallString", "\"" + t + "DARovad.exe\" /uninstall=Editor /quiet",
+       "\"" + t + "DARovad.exe\" /uninstall=Viewer /quiet"},
+  };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.name);
+    EXPECT_EQ(v.editor, EntryValue("Editor", v.name));
+    EXPECT_EQ(v.viewer, EntryValue("Viewer", v.name));
+  }
+  for (const char* section : {"Editor", "Viewer"}) {
+    const RegValue size = GetRegValue(UninstallEntryKey(section) + "EstimatedSize");
+    EXPECT_EQ(RegValue::kNumber, size.kind) << "a DWORD";
+    const string date = EntryValue(section, "InstallDate");
+    EXPECT_EQ(8u, date.size()) << date;
+    EXPECT_EQ(string::npos, date.find_first_not_of("0123456789")) << date;
+  }
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+}
+
+TEST_F(InstallRecordRunTest, InstallingAgainAddsTheNewFilesForgetsNoneAndCountsNothingTwice) {
+  PlantFile(install_ + "rt3\\comp.dll", "MZ theirs");
+  ReachReadyPage(RecordCatalogue(), {0}, install_);
+  w_->AddIcons->SetValue(1);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Finish();
+  InstallRecord first;
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &first));
+
+  // Again, with an archive that holds other files and no game.exe; rt1 has no
+  // DllName and is fetched again, the group's files are found current.
+  NewWindow();
+  ReachReadyPage(RecordCatalogue(), {0}, install_);
+  w_->AddIcons->SetValue(1);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Finish();
+  ASSERT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1"}), RequestLines());
+
+  const string t = install_;
+  InstallRecord again;
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &again));
+  vector<string> files;
+  for (const RecordedFile& file : again.files) files.push_back(file.path);
+  EXPECT_EQ((vector<string>{t + "Editor\\game.exe", t + "Editor\\data\\level.txt", t + "Editor\\comp.dll",
+                            t + "Editor\\extra.txt"}),
+            files);
+  EXPECT_EQ(first.folders, again.folders);
+  // What the first run found and did stays: the group it made, the key it made, the files it put in place.
+  EXPECT_EQ(first.shortcutName, again.shortcutName);
+  EXPECT_TRUE(again.madeGroup);
+  EXPECT_FALSE(again.regKeyExisted);
+  ASSERT_EQ(first.runtimeFiles.size(), again.runtimeFiles.size());
+  for (size_t i = 0; i < first.runtimeFiles.size(); ++i) {
+    SCOPED_TRACE(first.runtimeFiles[i].path);
+    EXPECT_EQ(first.runtimeFiles[i].path, again.runtimeFiles[i].path);
+    EXPECT_EQ(first.runtimeFiles[i].outcome, again.runtimeFiles[i].outcome);
+    EXPECT_EQ(first.runtimeFiles[i].existedBefore, again.runtimeFiles[i].existedBefore);
+    EXPECT_EQ(1, SharedFileCount(again.runtimeFiles[i].path));
+  }
+  ASSERT_EQ(1u, again.values.size());
+  EXPECT_FALSE(again.values[0].existedBefore);
+  EXPECT_EQ(0, again.damagedLines);
+  // The entry speaks of all of it: 20 + 18 bytes, and the executable the first archive brought.
+  EXPECT_EQ("1", EntryValue("Editor", "EstimatedSize"));
+  EXPECT_EQ(t + "Editor\\game.exe", EntryValue("Editor", "DisplayIcon"));
 }
 
 }  // namespace

@@ -183,6 +183,21 @@ TEST_F(ToolkitRegistrationWin32, OnlyFilesSignedToATrustedRootRegister) {
   }
 }
 
+TEST_F(ToolkitRegistrationWin32, UnregistrationRunsOnlyForTrustedFilesAndUndoesTheRegistration) {
+  for (const char* file : {"trusted.dll", "trusted.exe"}) {
+    SCOPED_TRACE(file);
+    std::string path = folder_ + file;
+    ASSERT_NE(DLLSelfRegister(path), 0);
+    ASSERT_NE(Registration(path), "");
+    EXPECT_NE(DLLSelfUnregister(path), 0);
+    EXPECT_EQ(Registration(path), "");
+    // Nothing left to undo: the component says so.
+    EXPECT_EQ(DLLSelfUnregister(path), 0);
+  }
+  for (const char* file : {"unsigned.dll", "unsigned.exe", "rogue.dll", "rogue.exe", "missing.dll", ""})
+    EXPECT_EQ(DLLSelfUnregister(file[0] ? folder_ + file : std::string()), 0) << file;
+}
+
 TEST_F(ToolkitRegistrationWin32, AChangedOrMissingFileIsNotTrusted) {
   std::string bytes = ReadAll(folder_ + "trusted.dll");
   ASSERT_GT(bytes.size(), 0x500u);

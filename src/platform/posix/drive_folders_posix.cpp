@@ -65,3 +65,16 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
   });
   return names;
 }
+
+std::vector<std::string> PlatformListFiles(const std::string& folder, size_t maxCount) {
+  std::vector<std::string> names;
+  if (maxCount == 0) return names;
+  const std::string host = HostPathOf(folder);
+  if (host.empty()) return names;
+  HostEachName(host, [&](const std::string& name) {
+    struct stat info;
+    if (HostStat(host + "/" + name, &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    return names.size() < maxCount;
+  });
+  return names;
+}

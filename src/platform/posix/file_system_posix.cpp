@@ -51,6 +51,8 @@ OpenFile& FreeSlot() {
   openFiles.push_back(OpenFile{kNoFile, -1, std::string(), false, false});
   return openFiles.back();
 }
+// The deletes asked for at the next restart, which never comes in the world.
+std::vector<std::string> restartDeletes;
 // Hidden and system bits have no posix form; the world keeps them here.
 std::map<std::string, uint32_t> extraAttributes;
 
@@ -203,6 +205,20 @@ bool DeleteOneFile(const std::string& path) {
   if (HostUnlink(host) != 0) return false;
   extraAttributes.erase(host);
   return true;
+}
+
+bool ScheduleDeleteAtRestart(const std::string& path) {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
+  std::string host = HostPathOf(path);
+  struct stat info;
+  if (host.empty() || HostStat(host, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  restartDeletes.push_back(path);
+  return true;
+}
+
+std::vector<std::string> WorldRestartDeletes() {
+  std::lock_guard<std::recursive_mutex> hold(tablesLock);
+  return restartDeletes;
 }
 
 FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {

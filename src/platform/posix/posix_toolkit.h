@@ -18,8 +18,9 @@ bool ReadWorldShellLink(const std::string& linkPath, WorldShellLink* link);
 // (or takes the mark away). Unmarked files are untrusted.
 void SetWorldFileTrusted(const std::string& windowsPath, bool trusted);
 
-// One registration that ran: the component's path as given, and how it was
-// run ("DllRegisterServer" for a library, "/RegServer" for a program).
+// One registration (or its undoing) that ran: the component's path as given,
+// and how it was run ("DllRegisterServer" or "DllUnregisterServer" for a
+// library, "/RegServer" or "/UnregServer" for a program).
 struct WorldRegistration {
   std::string path;
   std::string how;

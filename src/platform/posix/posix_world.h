@@ -68,3 +68,7 @@ size_t OpenWorldFileCount();
 std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder);
 // Removes hostFolder with everything below it; false when something stayed.
 bool RemoveWorldHostTree(const std::string& hostFolder);
+
+// The paths ScheduleDeleteAtRestart was given, in order, as given; the world
+// never restarts, so they stay.
+std::vector<std::string> WorldRestartDeletes();

@@ -1,4 +1,4 @@
-// setup_toolkit_posix.cpp: the setup toolkit in the posix world: groups as folders, shortcuts as text files, registrations recorded.
+// setup_toolkit_posix.cpp: the setup toolkit in the posix world: groups as folders, shortcuts as text files, registrations and their undoing recorded.
 #include "platform/setup_toolkit.h"
 
 #include <set>
@@ -107,6 +107,12 @@ bool FileSignatureTrusted(const std::string& path) {
 int16_t DLLSelfRegister(const std::string& componentPath) {
   if (!FileSignatureTrusted(componentPath)) return 0;
   Registrations().push_back({componentPath, EndsWithExe(componentPath) ? "/RegServer" : "DllRegisterServer"});
+  return 1;
+}
+
+int16_t DLLSelfUnregister(const std::string& componentPath) {
+  if (!FileSignatureTrusted(componentPath)) return 0;
+  Registrations().push_back({componentPath, EndsWithExe(componentPath) ? "/UnregServer" : "DllUnregisterServer"});
   return 1;
 }
 

@@ -58,7 +58,11 @@ bool PlatformSetDriveFolder(const std::string& folder) {
   return SetEnvironmentVariableA(variable, folder.c_str()) != 0;
 }
 
-std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_t maxCount) {
+namespace {
+
+// The names of the folder's entries that keep passes, at most maxCount.
+std::vector<std::string> ListFolder(const std::string& folder, size_t maxCount,
+                                    bool (*keep)(const std::string& name, DWORD attributes)) {
   std::vector<std::string> names;
   if (folder.empty() || maxCount == 0) return names;
   std::string pattern = folder;
@@ -69,13 +73,25 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    const std::string name = found.cFileName;
-    const DWORD attributes = found.dwFileAttributes;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_HIDDEN) &&
-        name != "." && name != "..") {
-      names.push_back(name);
-    }
+    if (keep(found.cFileName, found.dwFileAttributes)) names.push_back(found.cFileName);
   } while (names.size() < maxCount && FindNextFileA(search, &found));
   FindClose(search);
   return names;
+}
+
+bool VisibleSubfolder(const std::string& name, DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_HIDDEN) && name != "." &&
+         name != "..";
+}
+
+bool PlainFile(const std::string&, DWORD attributes) { return !(attributes & FILE_ATTRIBUTE_DIRECTORY); }
+
+}  // namespace
+
+std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_t maxCount) {
+  return ListFolder(folder, maxCount, VisibleSubfolder);
+}
+
+std::vector<std::string> PlatformListFiles(const std::string& folder, size_t maxCount) {
+  return ListFolder(folder, maxCount, PlainFile);
 }

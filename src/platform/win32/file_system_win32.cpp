@@ -33,6 +33,12 @@ bool MoveOneFile(const std::string& from, const std::string& to) {
 
 bool DeleteOneFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+// Kept by the system in the session manager's pending renames, which only an
+// administrator may write.
+bool ScheduleDeleteAtRestart(const std::string& path) {
+  return !path.empty() && MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
 FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {
   DWORD access = mode == kOpenForRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
   DWORD disposition = OPEN_EXISTING;

@@ -1,4 +1,4 @@
-// setup_toolkit_win32.cpp: Start-menu groups and shell links through the shell, self-registration after an Authenticode check.
+// setup_toolkit_win32.cpp: Start-menu groups and shell links through the shell, self-registration and its undoing after an Authenticode check.
 #include "platform/setup_toolkit.h"
 
 #include <windows.h>
@@ -113,7 +113,8 @@ bool SignerChainPassesPolicy(HANDLE stateData) {
   return status.dwError == 0;
 }
 
-bool RegisterLibrary(const std::string& path) {
+// procedureName: DllRegisterServer or DllUnregisterServer.
+bool RegisterLibrary(const std::string& path, const char* procedureName) {
   QuietSystemErrors quiet;  // a DLL with a missing import must fail quietly, not show a box
   ComScope com;  // as regsvr32 does: registration code may use COM
   // Its own folder first, so the component finds the DLLs installed beside it.
@@ -121,14 +122,15 @@ bool RegisterLibrary(const std::string& path) {
   if (!module) return false;
   typedef HRESULT(STDAPICALLTYPE * RegisterProc)();
   RegisterProc procedure =
-      reinterpret_cast<RegisterProc>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+      reinterpret_cast<RegisterProc>(reinterpret_cast<void*>(GetProcAddress(module, procedureName)));
   bool registered = procedure && SUCCEEDED(procedure());
   FreeLibrary(module);
   return registered;
 }
 
-bool RegisterServerProgram(const std::string& path) {
-  std::string commandLine = "\"" + path + "\" /RegServer";
+// commandSwitch: /RegServer or /UnregServer.
+bool RegisterServerProgram(const std::string& path, const char* commandSwitch) {
+  std::string commandLine = "\"" + path + "\" " + commandSwitch;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -203,10 +205,19 @@ bool FileSignatureTrusted(const std::string& path) {
   return trusted;
 }
 
-int16_t DLLSelfRegister(const std::string& componentPath) {
+namespace {
+
+int16_t RunSelfRegistration(const std::string& componentPath, bool undo) {
   if (componentPath.empty() || componentPath.find('\0') != std::string::npos) return 0;
   if (!FileSignatureTrusted(componentPath)) return 0;
-  bool registered = EndsWithExe(componentPath) ? RegisterServerProgram(componentPath)
-                                               : RegisterLibrary(componentPath);
-  return registered ? 1 : 0;
+  bool ran = EndsWithExe(componentPath)
+                 ? RegisterServerProgram(componentPath, undo ? "/UnregServer" : "/RegServer")
+                 : RegisterLibrary(componentPath, undo ? "DllUnregisterServer" : "DllRegisterServer");
+  return ran ? 1 : 0;
 }
+
+}  // namespace
+
+int16_t DLLSelfRegister(const std::string& componentPath) { return RunSelfRegistration(componentPath, false); }
+
+int16_t DLLSelfUnregister(const std::string& componentPath) { return RunSelfRegistration(componentPath, true); }

@@ -82,6 +82,39 @@ class InstallRun : public InstallScenario {
     EXPECT_EQ("2020-03-02 10:20:30", FileTimeText(install_ + "Runtime\\vsample.dll"));
     EXPECT_FALSE(Exists(install_ + "Runtime\\second.txt"));
   }
+
+  // Each program listed with the system's installed programs, and one count
+  // per program for each runtime file it needs, however often it was installed.
+  void ExpectRecordedAndListed() {
+    const std::string uninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brightwater_";
+    struct Entry {
+      const char* section;
+      const char* name;
+      const char* version;
+      std::string icon;
+    } const entries[] = {{"Editor", "Text Editor", "2.1", install_ + "Editor\\editor.exe"},
+                         {"Viewer", "Viewer", "<missing>", install_ + "Viewer\\bin\\view.exe"}};
+    for (const Entry& e : entries) {
+      SCOPED_TRACE(e.section);
+      const std::string key = uninstall + e.section;
+      const std::string command = "\"" + install_ + "DARovad.exe\" /uninstall=" + e.section;
+      EXPECT_EQ(e.name, MachineText(key, "DisplayName"));
+      EXPECT_EQ(e.version, MachineText(key, "DisplayVersion"));
+      EXPECT_EQ(Lower(e.icon), Lower(MachineText(key, "DisplayIcon")));
+      EXPECT_EQ(command, MachineText(key, "UninstallString"));
+      EXPECT_EQ(command + " /quiet", MachineText(key, "QuietUninstallString"));
+      EXPECT_NE("<missing>", MachineText(key, "Publisher"));
+      EXPECT_EQ(8u, MachineText(key, "InstallDate").size());
+      EXPECT_EQ(1, MachineNumber(key, "NoModify"));
+      EXPECT_EQ(1, MachineNumber(key, "NoRepair"));
+      EXPECT_EQ(1, MachineNumber(key, "EstimatedSize")) << "a few bytes, rounded up to a KiB";
+      EXPECT_EQ(0u, ReadText(install_ + "installed\\" + e.section + ".txt").find("darovad-install-record 1\r\n"));
+    }
+    const std::string shared = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+    EXPECT_EQ(2, MachineNumber(shared, install_ + "Common\\common.txt"));
+    EXPECT_EQ(2, MachineNumber(shared, install_ + "Common\\extra.txt"));
+    EXPECT_EQ(1, MachineNumber(shared, install_ + "Runtime\\vsample.dll"));
+  }
 };
 
 TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflineRun) {
@@ -96,6 +129,7 @@ TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflin
   EXPECT_EQ(kBothRequests, RequestedPaths());
   ExpectArchivesInCache();
   ExpectInstalled();
+  ExpectRecordedAndListed();
 
   EXPECT_EQ(install_, MachineText("Software\\Brightwater", "InstallPath"));
   EXPECT_EQ(install_ + "Runtime", MachineText("Software\\Brightwater\\Runtime", "Folder"));
@@ -127,6 +161,7 @@ TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflin
   EXPECT_EQ(std::vector<std::string>(), RequestedPaths());
   EXPECT_EQ("", ProxyLog());
   ExpectInstalled();
+  ExpectRecordedAndListed();
   EXPECT_EQ(catalogue, ReadText(install_ + "download\\programlist.ini"));
 }
 

@@ -96,6 +96,35 @@ bool MachineKeyExists(const std::string& key) {
 
 void DeleteMachineTree(const std::string& key) { SHDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str()); }
 
+long long MachineNumber(const std::string& key, const std::string& name) {
+  HKEY opened = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return -1;
+  DWORD value = 0, size = sizeof value, type = 0;
+  LONG result = RegQueryValueExA(opened, name.c_str(), 0, &type, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(opened);
+  return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<long long>(value) : -1;
+}
+
+void ForgetUninstallEntriesAndCounts(const std::string& folder) {
+  const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+  for (const char* section : {"Editor", "Viewer", "BigTool", "Notes", "Damaged", "Missing", "Captive"})
+    DeleteMachineTree(std::string(kUninstall) + "Brightwater_" + section);
+  HKEY shared = 0;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0,
+                    KEY_QUERY_VALUE | KEY_SET_VALUE, &shared) != ERROR_SUCCESS)
+    return;
+  // Names first, deletions after: deleting while enumerating shifts the indexes.
+  std::vector<std::string> ours;
+  char name[1024];
+  for (DWORD i = 0; i < 100000; ++i) {
+    DWORD length = sizeof name;
+    if (RegEnumValueA(shared, i, name, &length, 0, 0, 0, 0) != ERROR_SUCCESS) break;
+    if (_strnicmp(name, folder.c_str(), folder.size()) == 0) ours.push_back(name);
+  }
+  for (const std::string& path : ours) RegDeleteValueA(shared, path.c_str());
+  RegCloseKey(shared);
+}
+
 std::string StartMenuGroupFolder() {
   char path[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathA(0, CSIDL_COMMON_PROGRAMS, 0, 0, path)) || path[0] == '\0') return "";
@@ -168,6 +197,7 @@ void InstallScenario::SetUp() {
 
   // The install folder that page 1 offers, and nothing else of an earlier run.
   DeleteMachineTree(kMachineRoot);
+  ForgetUninstallEntriesAndCounts(base);
   HKEY root = 0;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMachineRoot, 0, 0, 0, KEY_SET_VALUE, 0, &root, 0));
   LONG set = RegSetValueExA(root, "InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(install_.c_str()),

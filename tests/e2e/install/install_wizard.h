@@ -38,6 +38,10 @@ bool SetFileTimeText(const std::string& path, const std::string& localText);
 std::string MachineText(const std::string& key, const std::string& name);
 bool MachineKeyExists(const std::string& key);
 void DeleteMachineTree(const std::string& key);
+// A DWORD value under HKEY_LOCAL_MACHINE (its name may hold backslashes); -1 when it cannot be read.
+long long MachineNumber(const std::string& key, const std::string& name);
+// The uninstall entries of the test branding's programs, and the SharedDLLs counts of files under folder.
+void ForgetUninstallEntriesAndCounts(const std::string& folder);
 // The target of a shortcut in the branding's Start-menu group; "<missing>" when unreadable.
 std::string ShortcutTarget(const std::string& linkName);
 std::string StartMenuGroupFolder();

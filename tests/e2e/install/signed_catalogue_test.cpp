@@ -39,16 +39,6 @@ std::string SignedFile(const std::string& path) {
   return file;
 }
 
-// A DWORD under HKEY_LOCAL_MACHINE; -1 when it cannot be read.
-long long MachineNumber(const std::string& key, const std::string& name) {
-  HKEY opened = 0;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return -1;
-  DWORD value = 0, size = sizeof value, type = 0;
-  LONG result = RegQueryValueExA(opened, name.c_str(), 0, &type, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(opened);
-  return result == ERROR_SUCCESS && type == REG_DWORD ? static_cast<long long>(value) : -1;
-}
-
 bool SetMachineNumber(const std::string& key, const std::string& name, DWORD value) {
   HKEY opened = 0;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, 0, 0, KEY_SET_VALUE, 0, &opened, 0) != ERROR_SUCCESS)

@@ -1,0 +1,56 @@
+// install_run_record.h: the install run's bookkeeping: each installed program's record written, its shared runtime files counted, its uninstall entry made.
+//
+// Runtime files are installed before the programs, once for all programs
+// that need them; the run keeps what each runtime archive's install did and
+// hands each program the part it needs once the program is installed.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "installer/install_record.h"
+#include "installer/program_archive.h"
+#include "installer/runtime_install.h"
+
+// A runtime entry a program needs, as the catalogue names it.
+struct NeededRuntimeEntry {
+  std::string urlKey;       // tells entries apart as the download plan does
+  std::string installSpec;  // the entry's install specification
+  std::string dllName;      // the catalogue's name of the file it puts in place, often ""
+};
+
+// What one program's install did, as the run saw it.
+struct ProgramInstallFacts {
+  std::string installFolder;  // the run's install folder, holding the records
+  std::string section;
+  std::string name;
+  std::string version;
+  std::string folder;    // the program's folder as the catalogue gives it, expanded
+  ArchiveInstall archive;
+  std::string executableName;  // the main executable's name in the program's folder (ProgramExecutableName)
+  std::string linkName;  // the shortcut's name, when the archive made one
+  std::string newRegKey;  // "" for none
+  bool regKeyExisted = false;
+  std::vector<NeededRuntimeEntry> runtimeEntries;
+  std::string setupCopy;  // the install folder's copy of the setup
+};
+
+class InstallRunRecord {
+ public:
+  // A new run; groupExisted: the Start-menu group stood before the run made anything.
+  void StartRun(bool groupExisted);
+  // What a runtime archive's install did, under its entry's URL key.
+  void NoteRuntimeInstall(const std::string& urlKey, const RuntimeInstallResult& result);
+  // The program's record joined with the one it had, written; runtime files
+  // new to its record counted once more in SharedDLLs, those the run put
+  // where none stood marked as setup's; its uninstall entry written. Gives
+  // the record as written (empty section when it could not be written).
+  InstallRecord RecordProgram(const ProgramInstallFacts& facts);
+
+ private:
+  // The program's part of this run, before it is joined with what was recorded.
+  InstallRecord FreshRecord(const ProgramInstallFacts& facts) const;
+
+  bool groupExisted_ = true;
+  std::map<std::string, RuntimeInstallResult> runtime_;
+};
