@@ -32,27 +32,31 @@ std::string ProgramName(const std::string& folder, const std::string& section) {
   return section;
 }
 
-// "<Name> was removed." and, when anything stayed, what and why (each kept
-// line says both, as the removal wrote it).
-std::string FinalText(const std::string& name, const UninstallOutcome& outcome) {
-  std::string text = name + " was removed.";
-  if (!outcome.kept.empty()) {
-    text += "\r\n\r\nSome items stayed:";
-    for (const std::string& line : outcome.kept) text += "\r\n    " + line;
-  }
-  if (!outcome.scheduled.empty()) {
-    text += "\r\n\r\nThese files are in use and will be removed when Windows restarts:";
-    for (const std::string& path : outcome.scheduled) text += "\r\n    " + path;
-  }
-  return text;
-}
-
 // Made only when shown, so a quiet run has no window at all.
 UninstallForm* window = nullptr;
 
 }  // namespace
 
 UninstallForm* UninstallWindow() { return window; }
+
+std::string UninstallFinalText(const std::string& name, const UninstallOutcome& outcome) {
+  // A box has no scroll bar: a long list is cut, and the log has it whole.
+  const size_t kMostListed = 12;
+  auto list = [&](const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += "\r\n    " + lines[i];
+    if (lines.size() > kMostListed) {
+      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more (the log with /log=FILE lists them)";
+    }
+    return text;
+  };
+  std::string text = name + " was removed.";
+  if (!outcome.kept.empty()) text += "\r\n\r\nSome items stayed:" + list(outcome.kept);
+  if (!outcome.scheduled.empty()) {
+    text += "\r\n\r\nThese files are in use and will be removed when Windows restarts:" + list(outcome.scheduled);
+  }
+  return text;
+}
 
 std::string UninstallFolder(const std::string& section) {
   std::string own = DirectoryPart(OwnModulePath());
@@ -128,6 +132,8 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
   LogEvent(whole ? name + " was removed."
                  : name + " was removed; " + std::to_string(outcome.kept.size()) + " item(s) kept, " +
                        std::to_string(outcome.scheduled.size()) + " file(s) left for the next restart.");
-  if (attended) ShowMessageBox(FinalText(name, outcome), whole ? kBoxOk | kBoxIconInformation : kBoxOk | kBoxIconExclamation);
+  if (attended) {
+    ShowMessageBox(UninstallFinalText(name, outcome), kBoxOk | (whole ? kBoxIconInformation : kBoxIconExclamation));
+  }
   return whole ? kExitInstalled : kExitIncomplete;
 }

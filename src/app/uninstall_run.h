@@ -9,7 +9,14 @@
 // that does; "" when neither does (the program is not installed).
 std::string UninstallFolder(const std::string& section);
 
+struct UninstallOutcome;
 class UninstallForm;
+
+// The final box's text: "<Name> was removed." and, when anything stayed, the
+// kept lines (each says what and why, as the removal wrote it) and the files
+// left for the next restart; a long list is cut short.
+std::string UninstallFinalText(const std::string& name, const UninstallOutcome& outcome);
+
 // The small window of the last run that showed one; null before any did.
 UninstallForm* UninstallWindow();
 

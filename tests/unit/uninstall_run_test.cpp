@@ -12,6 +12,7 @@
 #include "files/run_log.h"
 #include "forms/uninstall_form.h"
 #include "installer/install_record.h"
+#include "installer/uninstall_program.h"
 #include "platform/after_exit.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -198,6 +199,22 @@ TEST_F(UninstallRunTest, TheFinalBoxListsWhatStayed) {
   EXPECT_EQ(kBoxOk | kBoxIconExclamation, shown[1].style);
   EXPECT_EQ(0u, shown[1].text.find("Brightwater Text Editor was removed.\r\n\r\nSome items stayed:\r\n    "));
   EXPECT_NE(string::npos, shown[1].text.find(install_ + "Editor\\editor.exe")) << shown[1].text;
+}
+
+TEST(UninstallFinalText, ListsWhatStayedAndCutsALongList) {
+  UninstallOutcome none;
+  EXPECT_EQ("Notes was removed.", UninstallFinalText("Notes", none));
+  UninstallOutcome some;
+  some.kept = {"Kept C:\\a.txt: changed since it was installed"};
+  some.scheduled = {"C:\\b.exe"};
+  EXPECT_EQ("Notes was removed.\r\n\r\nSome items stayed:\r\n    Kept C:\\a.txt: changed since it was installed"
+            "\r\n\r\nThese files are in use and will be removed when Windows restarts:\r\n    C:\\b.exe",
+            UninstallFinalText("Notes", some));
+  UninstallOutcome many;
+  for (int i = 0; i < 15; ++i) many.kept.push_back("Kept C:\\f" + std::to_string(i));
+  const string text = UninstallFinalText("Notes", many);
+  EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more (the log with /log=FILE lists them)"));
+  EXPECT_EQ(string::npos, text.find("Kept C:\\f12"));
 }
 
 TEST(RemovalAfterExit, TheSwitchRefusesAllButASetupFileInAnEmptiedFolder) {
