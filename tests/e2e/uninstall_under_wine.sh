@@ -192,4 +192,27 @@ check "exit code 1" test "$code" = 1
 check "win.ini stays" test -f "$drive_c/windows/win.ini"
 check "the run says so" sh -c "grep -i 'Kept' '$drive_c/damaged.log' | grep -qi 'win.ini'"
 
+echo "== attended: the question answered Yes, the small window, the final box"
+fresh
+install notes
+wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes '/log=C:\attended.log' \
+  >>"$work/wine.log" 2>&1 &
+attended=$!
+# Each box titled DARovad that shows is answered with Enter, its default button (Yes, then OK).
+seen=0
+for _ in $(seq 1 300); do
+  kill -0 "$attended" 2>/dev/null || break
+  xdotool search --onlyvisible --name '^DARovad$' >/dev/null 2>&1 && xdotool key Return
+  xdotool search --onlyvisible --name '^Remove Brightwater Notes$' >/dev/null 2>&1 && seen=1
+  sleep 0.2
+done
+code=0
+wait "$attended" || code=$?
+check "exit code 0" test "$code" = 0
+check "the small window showed" test "$seen" = 1
+check "the question named the program" log_has attended.log 'Box "Do you want to remove Brightwater Notes and all of its parts?": Yes'
+check "the final box said so" log_has attended.log 'Box "Brightwater Notes was removed.": OK'
+check "the notes gone" test ! -e "$install/Notes"
+check "the install folder gone once the setup has exited" gone_soon "$install"
+
 e2e_verdict
