@@ -105,16 +105,7 @@ check "the notes not installed" test ! -e "$install/Notes/notes.exe"
 
 echo "== passive: the window shows progress and asks nothing"
 fresh_install
-wine 'Z:'"$work"'\setup\DARovad.exe' /passive /programs=editor '/log=C:\passive.log' >>"$work/wine.log" 2>&1 &
-passive=$!
-seen=0
-for _ in $(seq 1 300); do
-  xdotool search --onlyvisible --name ' Setup$' >/dev/null 2>&1 && { seen=1; break; }
-  kill -0 "$passive" 2>/dev/null || break
-  sleep 0.1
-done
-code=0
-wait "$passive" || code=$?
+run_watched ' Setup$' 'Z:'"$work"'\setup\DARovad.exe' /passive /programs=editor '/log=C:\passive.log'
 check "the window showed" test "$seen" = 1
 check "exit code 0" test "$code" = 0
 check "the editor installed" test -f "$install/Editor/editor.exe"

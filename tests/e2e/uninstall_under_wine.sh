@@ -99,17 +99,8 @@ check "the folder logged" log_has editor.log 'Install folder: C:\Program Files\B
 check "the end logged" log_has editor.log 'Exit code 0'
 
 echo "== the viewer removed, passive, the last program: everything goes"
-wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Viewer /passive '/log=C:\viewer.log' \
-  >>"$work/wine.log" 2>&1 &
-passive=$!
-seen=0
-for _ in $(seq 1 300); do
-  xdotool search --onlyvisible --name '^Remove Brightwater Picture Viewer$' >/dev/null 2>&1 && { seen=1; break; }
-  kill -0 "$passive" 2>/dev/null || break
-  sleep 0.1
-done
-code=0
-wait "$passive" || code=$?
+run_watched '^Remove Brightwater Picture Viewer$' \
+  'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Viewer /passive '/log=C:\viewer.log'
 check "the small window showed" test "$seen" = 1
 check "exit code 0" test "$code" = 0
 check "no box was shown" sh -c "! grep -q '  Box ' '$drive_c/viewer.log'"
@@ -195,19 +186,8 @@ check "the run says so" sh -c "grep -i 'Kept' '$drive_c/damaged.log' | grep -qi 
 echo "== attended: the question answered Yes, the small window, the final box"
 fresh
 install notes
-wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes '/log=C:\attended.log' \
-  >>"$work/wine.log" 2>&1 &
-attended=$!
-# Each box titled DARovad that shows is answered with Enter, its default button (Yes, then OK).
-seen=0
-for _ in $(seq 1 300); do
-  kill -0 "$attended" 2>/dev/null || break
-  xdotool search --onlyvisible --name '^DARovad$' >/dev/null 2>&1 && xdotool key Return
-  xdotool search --onlyvisible --name '^Remove Brightwater Notes$' >/dev/null 2>&1 && seen=1
-  sleep 0.2
-done
-code=0
-wait "$attended" || code=$?
+answer_boxes=1 run_watched '^Remove Brightwater Notes$' \
+  'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes '/log=C:\attended.log'
 check "exit code 0" test "$code" = 0
 check "the small window showed" test "$seen" = 1
 check "the question named the program" log_has attended.log 'Box "Do you want to remove Brightwater Notes and all of its parts?": Yes'

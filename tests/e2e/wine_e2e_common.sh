@@ -50,6 +50,26 @@ run() {
   code=0
   timeout 180 wine "$@" >>"$work/wine.log" 2>&1 || code=$?
 }
+# run_watched TITLE EXE ARGS...: runs the exe until it ends, watching for a visible window titled
+# TITLE (an xdotool pattern); sets $seen (1 when it showed) and $code. With answer_boxes=1, each
+# box titled DARovad that shows is answered with Enter, its default button.
+run_watched() {
+  local title=$1 pid
+  shift
+  timeout 180 wine "$@" >>"$work/wine.log" 2>&1 &
+  pid=$!
+  seen=0
+  for _ in $(seq 1 1800); do
+    kill -0 "$pid" 2>/dev/null || break
+    if [ "${answer_boxes:-}" = 1 ] && xdotool search --onlyvisible --name '^DARovad$' >/dev/null 2>&1; then
+      xdotool key Return
+    fi
+    [ "$seen" = 1 ] || { xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && seen=1; }
+    sleep 0.1
+  done
+  code=0
+  wait "$pid" || code=$?
+}
 # log_has FILE TEXT: FILE (relative to C:\) holds TEXT.
 log_has() { grep -qF -- "$2" "$drive_c/$1"; }
 
