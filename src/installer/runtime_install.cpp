@@ -16,7 +16,7 @@
 namespace {
 
 // The checks an installed file must all fail to stay: older by date, and the
-// specification names exactly this entry with a greater version.
+// install specification names exactly this entry with a greater version.
 bool ReplacesInstalledFile(const InstallSpec& spec, const ZipEntry& entry) {
   if (!spec.usable) return false;
   if (DateTimeSeconds(GetFileModifiedTimeLocal(entry.outputPath)) >= DateTimeSeconds(entry.date)) return false;
