@@ -124,13 +124,15 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
 
 bool EntryIsNewer(const ZipEntry& entry) {
   if (entry.knownAbsent) return true;
-  // A file that stands there answers with one open; only when that fails is
-  // the name looked up, to tell a missing file from one whose time cannot be
-  // read (which counts as 0). Under Wine each lookup costs as much as the open.
+  // The time is read without opening the file: one lookup, where an open,
+  // its read and its close are three round trips to Wine's server, and a
+  // file open elsewhere still shows its time, so a current one in use stays
+  // untouched instead of being offered for replacement. No time: no file
+  // stands there.
   SystemTime utc, local;
-  if (ReadLastWriteUtc(entry.outputPath, &utc) && UtcToLocal(utc, &local))
-    return DateTimeSeconds(SystemTimeToDateTime(local)) < DateTimeSeconds(entry.date);
-  return !FileExists(entry.outputPath) || 0 < DateTimeSeconds(entry.date);
+  if (!ReadLastWriteUtcUnopened(entry.outputPath, &utc)) return true;
+  if (!UtcToLocal(utc, &local)) return 0 < DateTimeSeconds(entry.date);  // no usable time: older
+  return DateTimeSeconds(SystemTimeToDateTime(local)) < DateTimeSeconds(entry.date);
 }
 
 bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& destination) {

@@ -44,8 +44,9 @@ bool WalkZipEntries(const std::string& archivePath, const std::string& destinati
 
 // The rule both installers start from: true when no file stands at the
 // entry's output path, or the one there was last written (local time) before
-// the entry's date, to the second. A file whose time cannot be read counts as
-// older, so that the replacement asks about it.
+// the entry's date, to the second. The time is read without opening the
+// file, so a file in use shows its own; one that converts to no local time
+// counts as older, so that the replacement asks about it.
 bool EntryIsNewer(const ZipEntry& entry);
 
 // A file entry written by that rule: ExtractCurrentEntry when EntryIsNewer,

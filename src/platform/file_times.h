@@ -20,6 +20,9 @@ struct SystemTime {
 // The file's last-write time in UTC. The file is opened for reading without
 // sharing, so this fails while the file is open elsewhere. False on failure.
 bool ReadLastWriteUtc(const std::string& path, SystemTime* utc);
+// The same without opening the file, so it also answers while the file is
+// open elsewhere, and costs one lookup. False for a folder or a missing path.
+bool ReadLastWriteUtcUnopened(const std::string& path, SystemTime* utc);
 // Sets the file's last-write time, taking the value as UTC; creation and
 // last-access times stay as they were. The file is opened for writing
 // without sharing. False on failure (the caller may ignore it).

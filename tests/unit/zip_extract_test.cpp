@@ -87,6 +87,21 @@ TEST_F(ZipExtractFaults, AFileInUseAsksAndCancelKeepsIt) {
   EXPECT_FALSE(FileExists(dest + "~dz0.tmp"));
 }
 
+TEST_F(ZipExtractFaults, ACurrentFileInUseStaysWithoutAsking) {
+  std::string archive = FixtureArchive("layout.zip", folder);
+  WriteFileWithText(dest + "readme.txt", "newer");
+  SetFileModifiedTimeLocal(dest + "readme.txt", LocalMoment(2030, 1, 1, 0, 0, 0));
+  {
+    // Its time shows although it is held: nothing to replace, so no box.
+    FileOwner held(OpenFileHandle(dest + "readme.txt", kOpenForRead, kShareNone));
+    ASSERT_TRUE(held.IsOpen());
+    WalkAll(archive);
+  }
+  EXPECT_TRUE(SetupSettings.InstallSucceeded);
+  EXPECT_EQ(Contents(dest + "readme.txt"), "newer");
+  EXPECT_EQ(Contents(dest + "bin\\game.exe"), "MZ game");
+}
+
 TEST_F(ZipExtractFaults, RemoveOldFile) {
   std::string path = dest + "old.dll";
   EXPECT_TRUE(RemoveOldFile(path)) << "no file there";

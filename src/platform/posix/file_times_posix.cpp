@@ -95,6 +95,12 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
   return FromSeconds(status.st_mtim.tv_sec, static_cast<uint16_t>(status.st_mtim.tv_nsec / 1000000), utc);
 }
 
+bool ReadLastWriteUtcUnopened(const std::string& path, SystemTime* utc) {
+  struct stat status;
+  if (!StatWorldPath(path, &status) || !S_ISREG(status.st_mode)) return false;
+  return FromSeconds(status.st_mtim.tv_sec, static_cast<uint16_t>(status.st_mtim.tv_nsec / 1000000), utc);
+}
+
 bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc) {
   FileOwner file(OpenFileHandle(path, kOpenForWrite, kShareNone));
   return WriteLastWriteUtcOf(file.get(), utc);

@@ -65,6 +65,16 @@ bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
   return true;
 }
 
+bool ReadLastWriteUtcUnopened(const std::string& path, SystemTime* utc) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  SYSTEMTIME parts;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !FileTimeToSystemTime(&data.ftLastWriteTime, &parts))
+    return false;
+  *utc = FromWindows(parts);
+  return true;
+}
+
 bool WriteLastWriteUtc(const std::string& path, const SystemTime& utc) {
   HandleOwner file(OpenExclusive(path, GENERIC_WRITE));
   if (!file.IsOpen()) return false;
