@@ -18,22 +18,6 @@ const int kProcessWaitMs = 60000;
 const int kDeleteTries = 50;
 const int kDeleteGapMs = 100;
 
-bool HasWayUp(const std::string& path) {
-  size_t start = 0;
-  for (;;) {
-    size_t end = path.find('\\', start);
-    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part == "." || part == "..") return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
-}
-
-bool IsDrivePath(const std::string& path) {
-  char letter = path.empty() ? '\0' : static_cast<char>(path[0] | 0x20);
-  return path.size() > 3 && letter >= 'a' && letter <= 'z' && path[1] == ':' && path[2] == '\\';
-}
-
 }  // namespace
 
 std::string RemovalAfterExitArgument(uint32_t processId, const std::string& file) {
@@ -42,7 +26,7 @@ std::string RemovalAfterExitArgument(uint32_t processId, const std::string& file
 }
 
 bool MayRemoveAfterExit(const std::string& file) {
-  if (!IsDrivePath(file) || HasWayUp(file) || file.find('"') != std::string::npos) return false;
+  if (!StartsWithDriveRoot(file) || HasDotPart(file) || file.find('"') != std::string::npos) return false;
   if (file.find('/') != std::string::npos || file.find("\\\\") != std::string::npos) return false;
   if (!EndsWith(LowerCase(file), ".exe") || FileNamePart(file).size() <= 4) return false;
   std::string windows = WindowsFolder();

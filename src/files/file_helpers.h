@@ -12,6 +12,11 @@ std::string EnsureFolder(const std::string& path);
 std::string DirectoryPart(const std::string& path);  // up to the last backslash, or ""
 std::string FileNamePart(const std::string& path);   // after the last backslash
 std::string ToBackslashes(const std::string& text);
+// True when the path begins with a drive letter, a colon and a backslash.
+bool StartsWithDriveRoot(const std::string& path);
+// True when some backslash-separated part of the path is "." or "..": such a
+// path may name a place other than the one it spells.
+bool HasDotPart(const std::string& path);
 // The long form of an existing path, else the input unchanged (also when the
 // long form would not fit the platform's 255-character result buffer).
 std::string LongPathName(const std::string& path);

@@ -18,6 +18,16 @@ std::string ToBackslashes(const std::string& text) {
   return result;
 }
 
+bool StartsWithDriveRoot(const std::string& path) {
+  const char letter = path.empty() ? '\0' : static_cast<char>(path[0] | 0x20);
+  return path.size() >= 3 && letter >= 'a' && letter <= 'z' && path[1] == ':' && path[2] == '\\';
+}
+
+bool HasDotPart(const std::string& path) {
+  const std::string padded = "\\" + path + "\\";
+  return padded.find("\\.\\") != std::string::npos || padded.find("\\..\\") != std::string::npos;
+}
+
 std::string TrimAtNul(const std::string& text) {
   size_t nul = text.find('\0');
   return nul == std::string::npos ? text : text.substr(0, nul);

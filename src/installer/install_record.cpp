@@ -84,12 +84,8 @@ bool ReadCount(const std::string& text, int64_t* value) {
 // "." or ".." part that could lead a reader elsewhere than it says.
 bool RecordablePath(const std::string& path) {
   if (path.empty() || !Writable(path) || path.find('/') != std::string::npos) return false;
-  const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
-                     path[2] == '\\';
   const bool share = path.size() > 2 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
-  if (!drive && !share) return false;
-  std::string padded = "\\" + path + "\\";
-  return padded.find("\\.\\") == std::string::npos && padded.find("\\..\\") == std::string::npos;
+  return (StartsWithDriveRoot(path) || share) && !HasDotPart(path);
 }
 
 bool ReadLine(const std::vector<std::string>& f, InstallRecord* record) {
