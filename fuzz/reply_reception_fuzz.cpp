@@ -46,6 +46,9 @@ std::string cacheHostPath;
 // with them and leaves only its reply file there, which goes at its end.
 std::vector<std::string> cacheFolders;
 SystemTime keptCopyTime;
+// Each request path's cache file, "" for one that leaves the cache: mapped
+// once, as every input would map the same ten again.
+std::string cacheFiles[sizeof kPaths / sizeof kPaths[0]];
 
 void PutFile(const std::string& path, const std::string& contents, const SystemTime* written = nullptr) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
@@ -67,6 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cacheHostPath = HostPathOf(CacheRoot());
   for (const char* path : kPaths) EnsureCacheFolder(path);
   cacheFolders = WorldHostEntriesUnder(cacheHostPath);
+  for (size_t i = 0; i < sizeof kPaths / sizeof kPaths[0]; ++i) {
+    std::string file = UrlToCachePath(kPaths[i]);
+    bool inCache = !file.empty() && file.compare(0, CacheRoot().size(), CacheRoot()) == 0 && file != CacheRoot();
+    if (inCache) cacheFiles[i] = file;
+  }
   if (!DateTimeToSystemTime(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), &keptCopyTime)) abort();
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
   TakeWorldHostChanges();
@@ -87,11 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProgressBar bar;
   state.SetupCanceled = &canceled;
   state.FileBar = &bar;
-  state.RequestPath = kPaths[(options & 0x0F) % (sizeof kPaths / sizeof kPaths[0])];
+  size_t path = (options & 0x0F) % (sizeof kPaths / sizeof kPaths[0]);
+  state.RequestPath = kPaths[path];
 
-  std::string cacheFile = UrlToCachePath(state.RequestPath);
-  bool inCache = !cacheFile.empty() && cacheFile.compare(0, CacheRoot().size(), CacheRoot()) == 0 &&
-                 cacheFile != CacheRoot();
+  const std::string& cacheFile = cacheFiles[path];
+  bool inCache = !cacheFile.empty();
   if ((options & 0x10) && inCache) PutFile(cacheFile, "0123456789", &keptCopyTime);
 
   int count = 0;
