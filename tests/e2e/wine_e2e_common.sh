@@ -28,6 +28,12 @@ e2e_start() {
   for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n1 "$work/display")
   "$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+  # One server for the whole script, started before the prefix is made. A
+  # server of Wine's own ends the prefix's desktop a few seconds after the
+  # last program has ended, and a program that starts just then waits 10 s
+  # for a new desktop or makes no window at all; e2e_cleanup stops this one.
+  mkdir -p "$WINEPREFIX"
+  wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot -i >/dev/null 2>&1 || true
   cp "$build/DARovad.exe" "$work/setup/DARovad.exe"
 }
