@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // after it (a padded marker default may also give it).
   std::string withoutDefault = IniValueIn(&profile, section, key, std::string());
   CheckValue(withoutDefault);
-  const std::string* found = FindProfileValue(profile, section, key);
+  const std::string_view* found = FindProfileValue(profile, section, key);
   Require(withoutDefault != "/**/" || (found && found->size() > 1023));
   CheckValue(IniValueIn(nullptr, section, key, defaultValue));
   CheckNumber(text);
@@ -61,14 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Every entry is found again under its name in any letter case.
   size_t checked = 0;
-  for (const auto& sectionEntry : profile.sections) {
-    for (const auto& keyEntry : sectionEntry.second) {
-      if (++checked > 64) return 0;
-      const std::string* again =
-          FindProfileValue(profile, UpperCase(sectionEntry.first), UpperCase(keyEntry.first));
-      Require(again == &keyEntry.second);
-      CheckNumber(keyEntry.second);
-    }
+  for (const ProfileEntry& entry : profile.entries) {
+    if (++checked > 64) return 0;
+    const std::string_view* again = FindProfileValue(
+        profile, UpperCase(std::string(profile.sections[entry.section].name)), UpperCase(std::string(entry.key)));
+    Require(again == &entry.value);
+    CheckNumber(std::string(entry.value));
   }
   return 0;
 }

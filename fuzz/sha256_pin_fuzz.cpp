@@ -38,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckValue(text);
   // As a catalogue: every value of its [SHA256] section, found again by its key.
   ProfileText profile = ParseProfileText(text);
-  auto section = profile.sections.find("SHA256");
-  if (section == profile.sections.end()) return 0;
-  for (const auto& entry : section->second) {
-    const std::string* found = FindProfileValue(profile, "sha256", entry.first);
-    if (found == nullptr || *found != entry.second) abort();
-    CheckValue(entry.second);
+  const ProfileSection* section = FindProfileSection(profile, "SHA256");
+  if (section == nullptr) return 0;
+  for (size_t i = section->firstEntry; i < section->firstEntry + section->entryCount; ++i) {
+    const ProfileEntry& entry = profile.entries[i];
+    const std::string_view* found = FindProfileValue(profile, "sha256", entry.key);
+    if (found == nullptr || *found != entry.value) abort();
+    CheckValue(std::string(entry.value));
   }
   return 0;
 }

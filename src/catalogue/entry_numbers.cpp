@@ -26,10 +26,9 @@ std::vector<int32_t> CatalogueEntryNumbers(const std::string& cataloguePath, con
   if (count <= 0) return numbers;
   const ProfileText* profile = CurrentProfileOf(cataloguePath);
   if (profile != nullptr) {
-    auto found = profile->sections.find(section);
-    if (found != profile->sections.end()) {
-      for (const auto& entry : found->second) {
-        int64_t n = EntryNumberOf(entry.first);
+    if (const ProfileSection* found = FindProfileSection(*profile, section)) {
+      for (size_t i = found->firstEntry; i < found->firstEntry + found->entryCount; ++i) {
+        int64_t n = EntryNumberOf(std::string(profile->entries[i].key));
         if (n >= 0 && n < count) numbers.push_back(static_cast<int32_t>(n));
       }
     }

@@ -21,8 +21,8 @@ FilePin ReadPinValue(const std::string& value) {
 
 FilePin GetFilePin(const std::string& cataloguePath, const std::string& downloadPath) {
   const ProfileText* profile = CurrentProfileOf(cataloguePath);
-  const std::string* value = profile != nullptr ? FindProfileValue(*profile, kPinSection, downloadPath) : nullptr;
-  return value != nullptr ? ReadPinValue(*value) : FilePin();
+  const std::string_view* value = profile != nullptr ? FindProfileValue(*profile, kPinSection, downloadPath) : nullptr;
+  return value != nullptr ? ReadPinValue(std::string(*value)) : FilePin();
 }
 
 bool PinMatches(const FilePin& pin, const Sha256Digest& digest) {

@@ -16,7 +16,7 @@ const size_t kMostValueCharacters = 1023;
 
 std::string IniValueIn(const ProfileText* profile, const std::string& section,
                        const std::string& key, const std::string& defaultValue) {
-  const std::string* found = profile ? FindProfileValue(*profile, section, key) : nullptr;
+  const std::string_view* found = profile ? FindProfileValue(*profile, section, key) : nullptr;
   const char* result;
   size_t length;
   if (found) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -78,7 +79,7 @@ ParsedCopy CheckedCopyOf(const std::string& filePath) {
   // The stamp from before the read: a change while reading shows at the next lookup.
   parsed->size = size;
   parsed->stamp = stamp;
-  parsed->profile = ParseProfileText(contents);
+  parsed->profile = ParseProfileText(std::move(contents));
   kept.insert(kept.begin(), std::move(parsed));
   if (kept.size() > kMostFilesKept) kept.pop_back();
   return kept.front();

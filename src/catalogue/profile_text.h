@@ -13,29 +13,47 @@
 // bytes parse; nothing fails.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
-// Hashing and equality of names without regard to ASCII case, so that a
-// lookup needs no lower-cased copy of the caller's name.
-struct NoCaseHash {
-  size_t operator()(const std::string& name) const;
+// Names and values point into the parsed text, which the profile shares, so
+// that a copy or a move of the profile leaves them good.
+struct ProfileEntry {
+  std::string_view key;
+  std::string_view value;
+  uint32_t section;  // its index in sections
+  uint32_t hash;     // of the key, without regard to case
 };
-struct NoCaseEqual {
-  bool operator()(const std::string& a, const std::string& b) const;
+
+struct ProfileSection {
+  std::string_view name;
+  // Its entries, in the order written: entries[firstEntry, firstEntry + entryCount).
+  size_t firstEntry;
+  size_t entryCount;
+  uint32_t hash;
 };
 
-typedef std::unordered_map<std::string, std::string, NoCaseHash, NoCaseEqual> ProfileEntries;
-
+// One array of sections and one of entries, each found through a table of
+// their numbers by hash: a 10,000-program catalogue parses in one pass with
+// a few allocations, where a table of strings per section took one per name.
 struct ProfileText {
-  // Section name -> (key name -> value); names as first written, trimmed.
-  std::unordered_map<std::string, ProfileEntries, NoCaseHash, NoCaseEqual> sections;
+  std::shared_ptr<const std::string> text;
+  std::vector<ProfileSection> sections;  // the nameless one (lines before any section) first
+  std::vector<ProfileEntry> entries;
+  std::vector<uint32_t> sectionSlots;  // open addressing: a section's index + 1, or 0
+  std::vector<uint32_t> entrySlots;    // likewise for entries, by section and key
 };
 
 ProfileText ParseProfileText(const std::string& text);
+ProfileText ParseProfileText(std::string&& text);
 
+// The section of that name, or nullptr; the name is read like the file's: up
+// to a NUL, without blanks at the ends, in any case.
+const ProfileSection* FindProfileSection(const ProfileText& profile, std::string_view name);
 // The value of key in section; nullptr when either is missing. The names are
-// read like the file's: up to a NUL, without blanks at the ends, in any case.
-// The pointer lives as long as the ProfileText.
-const std::string* FindProfileValue(const ProfileText& profile, const std::string& section,
-                                    const std::string& key);
+// read like the file's. The pointer lives as long as the ProfileText.
+const std::string_view* FindProfileValue(const ProfileText& profile, std::string_view section,
+                                         std::string_view key);

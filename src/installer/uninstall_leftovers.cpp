@@ -42,13 +42,15 @@ std::vector<std::string> CachedNames(const std::string& catalogue) {
   ProfilePin pin(catalogue);
   const ProfileText* profile = CurrentProfileOf(catalogue);
   if (profile == nullptr) return names;
-  auto main = profile->sections.find("Main");
-  if (main == profile->sections.end()) return names;
+  const ProfileSection* main = FindProfileSection(*profile, "Main");
+  if (main == nullptr) return names;
   const std::string host = GetIniValue(catalogue, "Main", "Host");
   const int32_t count = LeadingWholeNumber(GetIniValue(catalogue, "Main", "Count"));
   std::vector<std::string> sections;
-  for (const auto& entry : main->second)
-    if (IsProgramKey(entry.first, count)) sections.push_back(GetIniValue(catalogue, "Main", entry.first));
+  for (size_t i = main->firstEntry; i < main->firstEntry + main->entryCount; ++i) {
+    const std::string key(profile->entries[i].key);
+    if (IsProgramKey(key, count)) sections.push_back(GetIniValue(catalogue, "Main", key));
+  }
   for (const std::string& section : sections) {
     const std::string program = GetIniValue(catalogue, section, "Program");
     names.push_back(UrlPathPart(host + program));

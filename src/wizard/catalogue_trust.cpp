@@ -23,8 +23,8 @@ const char kNothingUsed[] = "  Nothing of it was used.";
 
 int32_t SerialOf(const std::string& catalogueBytes) {
   ProfileText profile = ParseProfileText(catalogueBytes);
-  const std::string* serial = FindProfileValue(profile, "Main", "Serial");
-  return serial ? LeadingWholeNumber(*serial) : 0;
+  const std::string_view* serial = FindProfileValue(profile, "Main", "Serial");
+  return serial ? LeadingWholeNumber(std::string(*serial)) : 0;
 }
 
 void RaiseHighestSerial(int32_t serial) {

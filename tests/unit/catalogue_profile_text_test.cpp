@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace std::string_literals;
 
 namespace {
@@ -11,8 +14,8 @@ const char kMissing[] = "<missing>";
 
 std::string Lookup(const std::string& text, const std::string& section, const std::string& key) {
   ProfileText profile = ParseProfileText(text);
-  const std::string* value = FindProfileValue(profile, section, key);
-  return value ? *value : kMissing;
+  const std::string_view* value = FindProfileValue(profile, section, key);
+  return value ? std::string(*value) : kMissing;
 }
 
 }  // namespace
@@ -81,7 +84,42 @@ TEST(ProfileText, BinaryJunkParses) {
   std::string junk;
   for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
   ProfileText profile = ParseProfileText(junk + "\n[Main]\nCount=3\n" + junk);
-  const std::string* count = FindProfileValue(profile, "Main", "Count");
+  const std::string_view* count = FindProfileValue(profile, "Main", "Count");
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(*count, "3");
+}
+
+TEST(ProfileText, ManySectionsAndCopiesKeepTheirValues) {
+  // Enough names to grow the tables many times over, each section with a
+  // repeated key that must stay unseen.
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\nK=again\n";
+  ProfileText parsed = ParseProfileText(text);
+  ProfileText copy = parsed;
+  ProfileText moved = std::move(parsed);
+  for (const ProfileText* profile : {&copy, &moved}) {
+    ASSERT_EQ(profile->sections.size(), 5001u);
+    for (int i = 0; i < 5000; i += 97) {
+      const std::string_view* value = FindProfileValue(*profile, "s" + std::to_string(i), "K");
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(*value, std::to_string(i));
+    }
+  }
+  // A text short enough to live inside a string object: moved, its names still point at it.
+  ProfileText small = ParseProfileText("[a]\nb=c");
+  ProfileText smallMoved = std::move(small);
+  const std::string_view* value = FindProfileValue(smallMoved, "A", "B");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(*value, "c");
+}
+
+TEST(ProfileText, SectionsListTheirEntriesInTheOrderWritten) {
+  ProfileText profile = ParseProfileText("x=0\n[B]\nb2=1\nb1=2\nB2=3\n[A]\na=4\n[b]\nb3=5\n");
+  const ProfileSection* b = FindProfileSection(profile, " b ");
+  ASSERT_NE(b, nullptr);
+  std::vector<std::string> keys;
+  for (size_t i = b->firstEntry; i < b->firstEntry + b->entryCount; ++i) keys.push_back(std::string(profile.entries[i].key));
+  EXPECT_EQ(keys, (std::vector<std::string>{"b2", "b1"}));
+  EXPECT_EQ(FindProfileSection(profile, "C"), nullptr);
+  EXPECT_EQ(FindProfileValue(ProfileText(), "A", "a"), nullptr);
 }
