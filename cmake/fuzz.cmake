@@ -10,7 +10,9 @@ darovad_core_library(darovad_core_fuzz)
 # Optimised as fuzzers are built: the tree's default is no optimisation at
 # all, which costs a fuzzer most of its executions.
 set(DAROVAD_FUZZ_OPTIMIZE -O2)
-target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_OPTIMIZE})
+# The standard library's functions get no coverage (fuzz/coverage_ignore.txt says why).
+set(DAROVAD_FUZZ_COVERAGE -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_COVERAGE} ${DAROVAD_FUZZ_OPTIMIZE})
 # The posix world (its path mapping, its files in memory, its registry) is the
 # targets' machine, not code under test: uninstrumented, it gives libFuzzer no
 # false leads and costs no tracing. The sanitizers still check it.
@@ -33,7 +35,7 @@ file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS fuzz/*_fuzz.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer ${DAROVAD_FUZZ_OPTIMIZE})
+  target_compile_options(${name} PRIVATE ${DAROVAD_WARNINGS} -fsanitize=fuzzer ${DAROVAD_FUZZ_COVERAGE} ${DAROVAD_FUZZ_OPTIMIZE})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} darovad_core_fuzz)
   # The tests' small helpers (a digest's hex text) serve the targets' checks too.

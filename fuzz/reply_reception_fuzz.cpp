@@ -49,6 +49,9 @@ SystemTime keptCopyTime;
 // Each request path's cache file, "" for one that leaves the cache: mapped
 // once, as every input would map the same ten again.
 std::string cacheFiles[sizeof kPaths / sizeof kPaths[0]];
+// And where each lies in the memory: removed there at the end of an input,
+// without the mapping and the checks of a delete through the Windows calls.
+std::string cacheHostFiles[sizeof kPaths / sizeof kPaths[0]];
 
 void PutFile(const std::string& path, const std::string& contents, const SystemTime* written = nullptr) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
@@ -74,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string file = UrlToCachePath(kPaths[i]);
     bool inCache = !file.empty() && file.compare(0, CacheRoot().size(), CacheRoot()) == 0 && file != CacheRoot();
     if (inCache) cacheFiles[i] = file;
+    if (inCache) cacheHostFiles[i] = HostPathOf(file);
   }
   if (!DateTimeToSystemTime(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), &keptCopyTime)) abort();
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
@@ -138,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // at once; their contents are read back now and then as well.
   Check(TakeWorldHostChanges().empty());
   // Gone before the next input, so that an input frees what it took.
-  if (inCache) DeleteOneFile(cacheFile);
+  if (inCache) Check(RemoveWorldHostTree(cacheHostFiles[path]));
   static unsigned inputs = 0;
   if (++inputs % 64 == 0) {
     for (const char* decoy : kDecoys) {

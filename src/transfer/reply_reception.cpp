@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "files/file_helpers.h"
+#include "files/date_time.h"
 #include "platform/file_system.h"
+#include "platform/file_times.h"
 #include "transfer/cache_path.h"
-#include "files/file_modified_time.h"
 #include "transfer/http_date.h"
 #include "transfer/pinned_body.h"
 #include "transfer/receive_buffer.h"
@@ -118,9 +118,14 @@ int64_t LengthOf(const std::string& file) {
 // stale (deleted), which ends the reply as dropped.
 bool DropForLocalCopy(TransferState& state, const std::string& file) {
   std::string modified = GetHeaderValue(state.ReplyHeader, "Last-Modified");
-  if (modified.empty() || !FileExists(file)) return false;
-  bool sameTime = SameSecond(ParseHttpDate(modified), GetFileModifiedTime(file));
-  bool sameLength = LengthOf(file) == state.ExpectedLength;
+  if (modified.empty()) return false;
+  // Its length also says whether the copy is there: two looks at the file, not four.
+  int64_t length = LengthOf(file);
+  if (length < 0) return false;
+  SystemTime written;
+  DateTime copyTime = ReadLastWriteUtc(file, &written) ? SystemTimeToDateTime(written) : 0;
+  bool sameTime = SameSecond(ParseHttpDate(modified), copyTime);
+  bool sameLength = length == state.ExpectedLength;
   if (sameTime != sameLength) return false;
   if (!sameTime) DeleteOneFile(file);
   state.ReplyDropped = true;
@@ -144,7 +149,7 @@ void OpenReplyFile(TransferState& state, const std::string& file) {
   state.Body.WriteOffset = GetContentRange(state.ReplyHeader, 0);
   EnsureCacheFolder(state.RequestPath);
   CloseReplyFiles(state);  // one left open by a reply that never finished
-  if (state.Body.WriteOffset == 0 && FileExists(file)) DeleteOneFile(file);
+  if (state.Body.WriteOffset == 0) DeleteOneFile(file);  // fails harmlessly when there is none
   // Before the first body byte: a part that this reply continues is hashed first.
   if (IsPinned(state)) {
     if (state.Body.WriteOffset == 0) {
