@@ -10,8 +10,14 @@ darovad_core_library(darovad_core_fuzz)
 # Optimised as fuzzers are built: the tree's default is no optimisation at
 # all, which costs a fuzzer most of its executions.
 set(DAROVAD_FUZZ_OPTIMIZE -O2)
-# The standard library's functions get no coverage (fuzz/coverage_ignore.txt says why).
-set(DAROVAD_FUZZ_COVERAGE -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+# The standard library's functions get no coverage (fuzz/coverage_ignore.txt
+# says why). The list's digest rides in the flags, so that a change to it
+# reconfigures and rebuilds the targets: the compiler reads it unseen by ninja.
+set(DAROVAD_FUZZ_IGNORE ${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DAROVAD_FUZZ_IGNORE})
+file(SHA1 ${DAROVAD_FUZZ_IGNORE} DAROVAD_FUZZ_IGNORE_DIGEST)
+set(DAROVAD_FUZZ_COVERAGE -fsanitize-coverage-ignorelist=${DAROVAD_FUZZ_IGNORE}
+                          -DDAROVAD_COVERAGE_IGNORE_DIGEST=${DAROVAD_FUZZ_IGNORE_DIGEST})
 target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_COVERAGE} ${DAROVAD_FUZZ_OPTIMIZE})
 # The posix world (its path mapping, its files in memory, its registry) is the
 # targets' machine, not code under test: uninstrumented, it gives libFuzzer no
