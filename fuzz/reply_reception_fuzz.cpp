@@ -76,8 +76,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (size_t i = 0; i < sizeof kPaths / sizeof kPaths[0]; ++i) {
     std::string file = UrlToCachePath(kPaths[i]);
     bool inCache = !file.empty() && file.compare(0, CacheRoot().size(), CacheRoot()) == 0 && file != CacheRoot();
-    if (inCache) cacheFiles[i] = file;
-    if (inCache) cacheHostFiles[i] = HostPathOf(file);
+    if (inCache) {
+      cacheFiles[i] = file;
+      cacheHostFiles[i] = HostPathOf(file);
+    }
   }
   if (!DateTimeToSystemTime(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), &keptCopyTime)) abort();
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);

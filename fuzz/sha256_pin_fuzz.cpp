@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProfileText profile = ParseProfileText(text);
   const ProfileSection* section = FindProfileSection(profile, "SHA256");
   if (section == nullptr) return 0;
-  for (size_t i = section->firstEntry; i < section->firstEntry + section->entryCount; ++i) {
-    const ProfileEntry& entry = profile.entries[i];
+  for (const ProfileEntry& entry : EntriesOf(profile, *section)) {
     const std::string_view* found = FindProfileValue(profile, "sha256", entry.key);
     if (found == nullptr || *found != entry.value) abort();
     CheckValue(std::string(entry.value));

@@ -27,8 +27,8 @@ std::vector<int32_t> CatalogueEntryNumbers(const std::string& cataloguePath, con
   const ProfileText* profile = CurrentProfileOf(cataloguePath);
   if (profile != nullptr) {
     if (const ProfileSection* found = FindProfileSection(*profile, section)) {
-      for (size_t i = found->firstEntry; i < found->firstEntry + found->entryCount; ++i) {
-        int64_t n = EntryNumberOf(std::string(profile->entries[i].key));
+      for (const ProfileEntry& entry : EntriesOf(*profile, *found)) {
+        int64_t n = EntryNumberOf(std::string(entry.key));
         if (n >= 0 && n < count) numbers.push_back(static_cast<int32_t>(n));
       }
     }

@@ -62,6 +62,26 @@ auto SlotOf(Slots& slots, uint32_t hash, Same same) -> decltype(&slots[0]) {
   }
 }
 
+// The slot of the section of that name (hash being its NoCaseHash), or the
+// empty one where it would go: the parse and the lookups share it.
+template <typename Slots>
+auto SectionSlot(Slots& slots, const std::vector<ProfileSection>& sections, std::string_view name, uint32_t hash) {
+  return SlotOf(slots, hash, [&](uint32_t index) {
+    const ProfileSection& held = sections[index];
+    return held.hash == hash && SameNoCase(held.name, name);
+  });
+}
+
+// Likewise for the key of an entry in a section.
+template <typename Slots>
+auto EntrySlot(Slots& slots, const std::vector<ProfileEntry>& entries, uint32_t section, std::string_view key,
+               uint32_t hash) {
+  return SlotOf(slots, EntrySlotHash(hash, section), [&](uint32_t index) {
+    const ProfileEntry& held = entries[index];
+    return held.hash == hash && held.section == section && SameNoCase(held.key, key);
+  });
+}
+
 // Doubles a table once it is half full, so that probes stay short.
 template <typename HashOf>
 void MakeRoom(std::vector<uint32_t>& slots, size_t items, HashOf hashOf) {
@@ -85,10 +105,7 @@ class Parser {
     MakeRoom(profile_.sectionSlots, profile_.sections.size(),
              [this](uint32_t index) { return profile_.sections[index].hash; });
     uint32_t hash = NoCaseHash(name);
-    uint32_t* slot = SlotOf(profile_.sectionSlots, hash, [&](uint32_t index) {
-      const ProfileSection& held = profile_.sections[index];
-      return held.hash == hash && SameNoCase(held.name, name);
-    });
+    uint32_t* slot = SectionSlot(profile_.sectionSlots, profile_.sections, name, hash);
     if (*slot != 0) return -1;
     *slot = static_cast<uint32_t>(profile_.sections.size()) + 1;
     profile_.sections.push_back(ProfileSection{name, profile_.entries.size(), 0, hash});
@@ -101,10 +118,7 @@ class Parser {
       return EntrySlotHash(held.hash, held.section);
     });
     uint32_t hash = NoCaseHash(key);
-    uint32_t* slot = SlotOf(profile_.entrySlots, EntrySlotHash(hash, section), [&](uint32_t index) {
-      const ProfileEntry& held = profile_.entries[index];
-      return held.hash == hash && held.section == section && SameNoCase(held.key, key);
-    });
+    uint32_t* slot = EntrySlot(profile_.entrySlots, profile_.entries, section, key, hash);
     if (*slot != 0) return;
     *slot = static_cast<uint32_t>(profile_.entries.size()) + 1;
     profile_.entries.push_back(ProfileEntry{key, value, section, hash});
@@ -166,36 +180,33 @@ ProfileText ParseProfileText(std::string&& text) {
   return profile;
 }
 
+ProfileEntryRange EntriesOf(const ProfileText& profile, const ProfileSection& section) {
+  const ProfileEntry* first = profile.entries.data() + section.firstEntry;
+  return ProfileEntryRange{first, first + section.entryCount};
+}
+
 const ProfileSection* FindProfileSection(const ProfileText& profile, std::string_view name) {
   if (profile.sectionSlots.empty()) return nullptr;
   name = TrimmedName(name);
-  uint32_t hash = NoCaseHash(name);
-  const uint32_t* slot = SlotOf(profile.sectionSlots, hash, [&](uint32_t index) {
-    const ProfileSection& held = profile.sections[index];
-    return held.hash == hash && SameNoCase(held.name, name);
-  });
+  const uint32_t* slot = SectionSlot(profile.sectionSlots, profile.sections, name, NoCaseHash(name));
   return *slot != 0 ? &profile.sections[*slot - 1] : nullptr;
 }
 
 const std::string_view* FindProfileValue(const ProfileText& profile, std::string_view section,
                                          std::string_view key) {
   const ProfileSection* found = FindProfileSection(profile, section);
-  if (found == nullptr || profile.entrySlots.empty()) return nullptr;
+  if (found == nullptr) return nullptr;
   uint32_t sectionIndex = static_cast<uint32_t>(found - profile.sections.data());
   key = TrimmedName(key);
   uint32_t hash = NoCaseHash(key);
   // A program's few entries lie side by side: read through, they cost no
-  // jump into the table and back.
+  // jump into the table and back. A section with more has entries, so the
+  // table is there.
   if (found->entryCount <= 16) {
-    for (size_t i = found->firstEntry; i < found->firstEntry + found->entryCount; ++i) {
-      const ProfileEntry& held = profile.entries[i];
+    for (const ProfileEntry& held : EntriesOf(profile, *found))
       if (held.hash == hash && SameNoCase(held.key, key)) return &held.value;
-    }
     return nullptr;
   }
-  const uint32_t* slot = SlotOf(profile.entrySlots, EntrySlotHash(hash, sectionIndex), [&](uint32_t index) {
-    const ProfileEntry& held = profile.entries[index];
-    return held.hash == hash && held.section == sectionIndex && SameNoCase(held.key, key);
-  });
+  const uint32_t* slot = EntrySlot(profile.entrySlots, profile.entries, sectionIndex, key, hash);
   return *slot != 0 ? &profile.entries[*slot - 1].value : nullptr;
 }

@@ -50,6 +50,15 @@ struct ProfileText {
 ProfileText ParseProfileText(const std::string& text);
 ProfileText ParseProfileText(std::string&& text);
 
+// A section's entries, in the order written, for a range-for.
+struct ProfileEntryRange {
+  const ProfileEntry* first;
+  const ProfileEntry* last;
+  const ProfileEntry* begin() const { return first; }
+  const ProfileEntry* end() const { return last; }
+};
+ProfileEntryRange EntriesOf(const ProfileText& profile, const ProfileSection& section);
+
 // The section of that name, or nullptr; the name is read like the file's: up
 // to a NUL, without blanks at the ends, in any case.
 const ProfileSection* FindProfileSection(const ProfileText& profile, std::string_view name);

@@ -47,8 +47,8 @@ std::vector<std::string> CachedNames(const std::string& catalogue) {
   const std::string host = GetIniValue(catalogue, "Main", "Host");
   const int32_t count = LeadingWholeNumber(GetIniValue(catalogue, "Main", "Count"));
   std::vector<std::string> sections;
-  for (size_t i = main->firstEntry; i < main->firstEntry + main->entryCount; ++i) {
-    const std::string key(profile->entries[i].key);
+  for (const ProfileEntry& entry : EntriesOf(*profile, *main)) {
+    const std::string key(entry.key);
     if (IsProgramKey(key, count)) sections.push_back(GetIniValue(catalogue, "Main", key));
   }
   for (const std::string& section : sections) {

@@ -118,7 +118,7 @@ TEST(ProfileText, SectionsListTheirEntriesInTheOrderWritten) {
   const ProfileSection* b = FindProfileSection(profile, " b ");
   ASSERT_NE(b, nullptr);
   std::vector<std::string> keys;
-  for (size_t i = b->firstEntry; i < b->firstEntry + b->entryCount; ++i) keys.push_back(std::string(profile.entries[i].key));
+  for (const ProfileEntry& entry : EntriesOf(profile, *b)) keys.push_back(std::string(entry.key));
   EXPECT_EQ(keys, (std::vector<std::string>{"b2", "b1"}));
   EXPECT_EQ(FindProfileSection(profile, "C"), nullptr);
   EXPECT_EQ(FindProfileValue(ProfileText(), "A", "a"), nullptr);
