@@ -45,18 +45,17 @@ std::string cacheHostPath;
 // The cache's folders for every request path, made once: each input starts
 // with them and leaves only its reply file there, which goes at its end.
 std::vector<std::string> cacheFolders;
-SystemTime keptCopyTime;
-// Each request path's cache file, "" for one that leaves the cache: mapped
-// once, as every input would map the same ten again.
-std::string cacheFiles[sizeof kPaths / sizeof kPaths[0]];
-// And where each lies in the memory: removed there at the end of an input,
-// without the mapping and the checks of a delete through the Windows calls.
+// The time of the cache copy an input may start with, as seconds since 1970.
+int64_t keptCopySeconds = 0;
+// Where each request path's cache file lies in the memory, "" for a path
+// that leaves the cache: mapped once, as every input would map the same ten
+// again. The file is put and removed there directly, without the mapping and
+// the checks of the Windows calls.
 std::string cacheHostFiles[sizeof kPaths / sizeof kPaths[0]];
 
-void PutFile(const std::string& path, const std::string& contents, const SystemTime* written = nullptr) {
+void PutFile(const std::string& path, const std::string& contents) {
   FileOwner file(OpenFileHandle(path, kCreateTruncated, kShareReadWrite));
   if (!file.IsOpen() || !WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size()))) abort();
-  if (written && !WriteLastWriteUtcOf(file.get(), *written)) abort();
 }
 
 void Check(bool condition) {
@@ -76,12 +75,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (size_t i = 0; i < sizeof kPaths / sizeof kPaths[0]; ++i) {
     std::string file = UrlToCachePath(kPaths[i]);
     bool inCache = !file.empty() && file.compare(0, CacheRoot().size(), CacheRoot()) == 0 && file != CacheRoot();
-    if (inCache) {
-      cacheFiles[i] = file;
-      cacheHostFiles[i] = HostPathOf(file);
-    }
+    if (inCache) cacheHostFiles[i] = HostPathOf(file);
   }
-  if (!DateTimeToSystemTime(ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), &keptCopyTime)) abort();
+  bool ok = false;
+  DateTime keptCopyTime = ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT");
+  keptCopySeconds = DateTimeSeconds(keptCopyTime) - DateTimeSeconds(DateFromParts(1970, 1, 1, &ok));
+  // A copy put in the memory reads back through the Windows calls with that time.
+  SystemTime written;
+  if (!ok || !PutWorldHostFile(cacheHostFiles[0], "0123456789", keptCopySeconds) ||
+      !ReadLastWriteUtc(UrlToCachePath(kPaths[0]), &written) || !SameSecond(SystemTimeToDateTime(written), keptCopyTime) ||
+      !RemoveWorldHostTree(cacheHostFiles[0]))
+    abort();
   for (const char* decoy : kDecoys) PutFile(decoy, kDecoy);
   TakeWorldHostChanges();
   IgnoreWorldHostChangesUnder(cacheHostPath);
@@ -97,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t replySize = size - 5;
 
   TransferState state;
+  // The buffers keep their room from one input to the next, as a download's
+  // state keeps it from one reply to the next.
+  static std::string received, header;
+  state.ReceiveBuffer.swap(received);
+  state.ReplyHeader.swap(header);
   bool canceled = false;
   ProgressBar bar;
   state.SetupCanceled = &canceled;
@@ -104,9 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t path = (options & 0x0F) % (sizeof kPaths / sizeof kPaths[0]);
   state.RequestPath = kPaths[path];
 
-  const std::string& cacheFile = cacheFiles[path];
-  bool inCache = !cacheFile.empty();
-  if ((options & 0x10) && inCache) PutFile(cacheFile, "0123456789", &keptCopyTime);
+  bool inCache = !cacheHostFiles[path].empty();
+  // An earlier download's copy, put in place in the memory directly: only
+  // what the reply does with it is under test.
+  if ((options & 0x10) && inCache) Check(PutWorldHostFile(cacheHostFiles[path], "0123456789", keptCopySeconds));
 
   int count = 0;
   // One buffer for every piece: a string per piece cost an allocation each.
@@ -145,6 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(TakeWorldHostChanges().empty());
   // Gone before the next input, so that an input frees what it took.
   if (inCache) Check(RemoveWorldHostTree(cacheHostFiles[path]));
+  ClearReceived(state);
+  state.ReplyHeader.clear();
+  received.swap(state.ReceiveBuffer);
+  header.swap(state.ReplyHeader);
   static unsigned inputs = 0;
   if (++inputs % 64 == 0) {
     for (const char* decoy : kDecoys) {

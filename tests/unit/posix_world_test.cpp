@@ -58,3 +58,22 @@ TEST(PosixWorld, DeniedFoldersRefuseChanges) {
   FileOwner file(OpenFileHandle(folder + "locked\\f.txt", kCreateTruncated, kShareReadWrite));
   EXPECT_TRUE(file.IsOpen());
 }
+
+TEST(PosixWorld, MappingsFollowTheCurrentDirectoryAndTheNamesThere) {
+  std::string folder = FreshTestFolder();
+  std::string root = WorldRoot();
+  std::string host = HostPathOf(folder);
+  SetWorldCurrentDirectory("C:\\");
+  EXPECT_EQ(HostPathOf("rel"), root + "/C/rel");
+  SetWorldCurrentDirectory(folder);
+  EXPECT_EQ(HostPathOf("rel"), host + "/rel");
+  EXPECT_EQ(DirectHostPathOf("rel"), host + "/rel");
+  SetWorldCurrentDirectory("C:\\");
+  EXPECT_EQ(HostPathOf("rel"), root + "/C/rel");
+  // A name is found in the case it was made in while it is there, and
+  // written as asked once it is gone.
+  ASSERT_TRUE(MakeOneFolder(folder + "Made"));
+  EXPECT_EQ(HostPathOf(folder + "MADE"), host + "/Made");
+  ASSERT_TRUE(RemoveOneFolder(folder + "made"));
+  EXPECT_EQ(HostPathOf(folder + "MADE"), host + "/MADE");
+}

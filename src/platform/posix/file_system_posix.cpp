@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/posix/host_files_posix.h"
@@ -75,9 +76,9 @@ bool IsOpen(const std::string& hostPath) {
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
 
-std::string ParentOf(const std::string& hostPath) {
+std::string_view ParentOf(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(0, slash);
+  return std::string_view(hostPath).substr(0, slash);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void ResetOpenFiles() {
 
 uint32_t ReadPathAttributes(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  std::string host = HostPathOf(path);
+  const std::string& host = HostPathInPlace(path);
   struct stat info;
   if (host.empty() || HostStat(host, &info) != 0) return kInvalidAttributes;
   uint32_t attributes = S_ISDIR(info.st_mode) ? kAttrDirectory : kAttrArchive;
@@ -197,7 +198,7 @@ bool MoveOneFile(const std::string& from, const std::string& to) {
 
 bool DeleteOneFile(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  std::string host = HostPathOf(path);
+  const std::string& host = HostPathInPlace(path);
   struct stat info;
   if (host.empty() || HostStat(host, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // Windows refuses to delete read-only files and files that are open.
@@ -223,7 +224,7 @@ std::vector<std::string> WorldRestartDeletes() {
 
 FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareMode share) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
-  std::string host = HostPathOf(path);
+  const std::string& host = HostPathInPlace(path);
   if (host.empty()) return kNoFile;
   struct stat info;
   bool exists = HostStat(host, &info) == 0;

@@ -88,10 +88,8 @@ bool ShiftByMinutes(const SystemTime& from, int minutes, SystemTime* to) {
 bool ReadLastWriteUtc(const std::string& path, SystemTime* utc) {
   // The exclusive open is what makes this fail while the file is in use, as on Windows.
   FileOwner file(OpenFileHandle(path, kOpenForRead, kShareNone));
-  if (!file.IsOpen()) return false;
-  std::string host = HostPathOf(path);
   struct stat status;
-  if (host.empty() || HostStat(host, &status) != 0) return false;
+  if (!file.IsOpen() || HostFstat(HostDescriptorOf(file.get()), &status) != 0) return false;
   return FromSeconds(status.st_mtim.tv_sec, static_cast<uint16_t>(status.st_mtim.tv_nsec / 1000000), utc);
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -143,11 +144,20 @@ const size_t kFolderMemos = 4;
 FolderMemo folderMemos[kFolderMemos];
 size_t nextFolderMemo = 0;
 
-// Byte by byte: memcmp is intercepted at a cost on every call.
+// Not through memcmp, which is intercepted at a cost on every call: eight
+// bytes at a time (copies of a fixed size are plain loads), from the end,
+// where paths that share a folder differ.
 bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = a.size(); i-- > 0;)
-    if (a[i] != b[i]) return false;
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  for (; n >= 8; n -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + n - 8, 8);
+    std::memcpy(&y, b.data() + n - 8, 8);
+    if (x != y) return false;
+  }
+  while (n-- > 0)
+    if (a[n] != b[n]) return false;
   return true;
 }
 

@@ -2,9 +2,11 @@
 #include "platform/posix/posix_world.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 
 std::string worldRoot;
 std::string currentDirectory = "C:\\";
+// Moves with the root and the current directory, which every mapping depends on.
+uint64_t mappingEra = 1;
 int timeZoneBias = 0;
 std::map<char, unsigned> driveTypes;
 std::vector<std::string> deniedHostFolders;
@@ -61,6 +65,7 @@ std::string_view WithoutTrailingDotsAndSpaces(std::string_view name) {
 
 void SetWorldRoot(const std::string& hostFolder) {
   worldRoot = hostFolder;
+  ++mappingEra;
   while (worldRoot.size() > 1 && worldRoot.back() == '/') worldRoot.pop_back();
   if (!IsHostFolder(worldRoot + "/C")) {
     for (const char* folder : {"/C/Windows/System32", "/C/Windows/Fonts", "/C/Windows/Temp",
@@ -165,48 +170,68 @@ std::string WorldFullPath(const std::string& windowsPath) {
   return full;
 }
 
-std::string DirectHostPathOf(const std::string& windowsPath) {
-  // Callers such as the catalogue reader map the same path over and over.
-  // One memory per thread: the zip walk's writers map paths beside it.
-  static thread_local std::string lastPath, lastRoot, lastDirectory, lastResult, full;
-  if (windowsPath == lastPath && WorldRoot() == lastRoot && currentDirectory == lastDirectory && !lastPath.empty())
-    return lastResult;
+namespace {
+
+// The direct mappings of the last few paths, per thread (the zip walk's
+// writers map paths beside the window's thread). Callers name the same few
+// paths over and over, a file and its folder in turn, and a direct mapping
+// depends only on the path, the root and the current directory (mappingEra).
+struct DirectMemo {
+  std::string path, direct;
+  uint64_t era = 0;
+};
+
+// The memory holds what it hands out until the fourth path after it.
+const std::string& DirectMapping(const std::string& windowsPath) {
+  const size_t kMemos = 4;
+  static thread_local DirectMemo memos[kMemos];
+  static thread_local size_t next = 0;
+  static thread_local std::string full;
   WorldRoot();  // made first: making it may map paths itself
+  for (const DirectMemo& memo : memos)
+    if (memo.era == mappingEra && memo.path == windowsPath) return memo.direct;
+  DirectMemo& memo = memos[next];
+  next = (next + 1) % kMemos;
   FullPathInto(windowsPath, &full);
-  DirectHostPathOfFull(full, &lastResult);
-  lastPath = windowsPath;
-  lastRoot = WorldRoot();
-  lastDirectory = currentDirectory;
-  return lastResult;
+  DirectHostPathOfFull(full, &memo.direct);
+  memo.path = windowsPath;
+  memo.era = mappingEra;
+  return memo.direct;
 }
 
+}  // namespace
+
+std::string DirectHostPathOf(const std::string& windowsPath) { return DirectMapping(windowsPath); }
+
 bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
-  std::string direct = DirectHostPathOf(windowsPath);
+  const std::string& direct = DirectMapping(windowsPath);
   if (direct.empty()) return false;
   if (HostStat(direct, info) == 0) return true;
-  std::string host = HostPathOf(windowsPath);
+  // The mapping finds the same path in the memory and leaves `direct` as it is.
+  const std::string& host = HostPathInPlace(windowsPath);
   return !host.empty() && host != direct && HostStat(host, info) == 0;
 }
 
-std::string HostPathOf(const std::string& windowsPath) {
-  WorldRoot();  // made first: making it may map paths itself
-  static thread_local std::string full, direct;
-  FullPathInto(windowsPath, &full);
-  if (full.empty()) return "";
+const std::string& HostPathInPlace(const std::string& windowsPath) {
+  static thread_local std::string host;
+  const std::string& direct = DirectMapping(windowsPath);
+  if (direct.empty()) {
+    host.clear();
+    return host;
+  }
   // Names in the world are unique without regard to case (every creation goes
   // through this mapping), so a path that exists as written is the one meant:
   // one stat instead of a match per component.
-  DirectHostPathOfFull(full, &direct);
   const size_t drive = WorldRoot().size() + 2;  // <root>/C
   // The world kept in memory matches the whole path in one walk.
-  std::string host;
   if (HostMatchPath(direct, drive + 1, &host) == 0) return host;
+  host = direct;
   struct stat info;
-  if (HostLstat(direct, &info) == 0) return direct;
+  if (HostLstat(direct, &info) == 0) return host;
   // Likewise its longest leading part that exists as written. Below that each
   // name is matched in its folder, until one is missing altogether: nothing
   // below a missing name can exist.
-  if (direct.size() <= drive) return direct;
+  if (direct.size() <= drive) return host;
   size_t known = direct.size();
   for (;;) {
     known = direct.rfind('/', known - 1);
@@ -230,8 +255,13 @@ std::string HostPathOf(const std::string& windowsPath) {
   return host;
 }
 
+std::string HostPathOf(const std::string& windowsPath) { return HostPathInPlace(windowsPath); }
+
 const std::string& WorldCurrentDirectory() { return currentDirectory; }
-void SetWorldCurrentDirectory(const std::string& windowsPath) { currentDirectory = windowsPath; }
+void SetWorldCurrentDirectory(const std::string& windowsPath) {
+  currentDirectory = windowsPath;
+  ++mappingEra;
+}
 
 void SetWorldTimeZoneBias(int minutes) { timeZoneBias = minutes; }
 int WorldTimeZoneBias() { return timeZoneBias; }
@@ -270,9 +300,9 @@ void DenyWorldWrites(const std::string& windowsFolder) {
   if (!host.empty()) deniedHostFolders.push_back(host);
 }
 
-bool WorldWritesDenied(const std::string& hostPath) {
+bool WorldWritesDenied(std::string_view hostPath) {
   for (const std::string& folder : deniedHostFolders) {
-    if (strncasecmp(hostPath.c_str(), folder.c_str(), folder.size()) == 0 &&
+    if (hostPath.size() >= folder.size() && strncasecmp(hostPath.data(), folder.c_str(), folder.size()) == 0 &&
         (hostPath.size() == folder.size() || hostPath[folder.size()] == '/'))
       return true;
   }
@@ -326,6 +356,15 @@ std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder) {
   std::vector<std::string> found;
   CollectEntries(hostFolder, &found);
   return found;
+}
+
+bool PutWorldHostFile(const std::string& hostPath, const std::string& contents, int64_t writtenSeconds) {
+  int fd = HostOpen(hostPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct timespec written = {static_cast<time_t>(writtenSeconds), 0};
+  bool put = HostPwrite(fd, contents.data(), contents.size(), 0) == static_cast<ssize_t>(contents.size()) &&
+             HostSetWriteTime(fd, written) == 0;
+  return HostClose(fd) == 0 && put;
 }
 
 bool RemoveWorldHostTree(const std::string& hostFolder) {

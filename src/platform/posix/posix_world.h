@@ -5,7 +5,9 @@
 // registry values a new Windows installation has.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Makes hostFolder the world's root, creating the default world in it when it
@@ -43,7 +45,7 @@ void SetWorldVersionString(const std::string& name, const std::string& text);
 // where permissions would not stop it). "" clears the list.
 void DenyWorldWrites(const std::string& windowsFolder);
 // True when the host path lies in a folder given to DenyWorldWrites.
-bool WorldWritesDenied(const std::string& hostPath);
+bool WorldWritesDenied(std::string_view hostPath);
 
 // The program's resources of a type, as OwnModuleResources gives them; an
 // empty list removes them.
@@ -68,6 +70,10 @@ size_t OpenWorldFileCount();
 std::vector<std::string> WorldHostEntriesUnder(const std::string& hostFolder);
 // Removes hostFolder with everything below it; false when something stayed.
 bool RemoveWorldHostTree(const std::string& hostFolder);
+// Writes a whole file at hostPath (made or emptied first), last written at
+// the given second since 1970: a target's starting state, put in place
+// without the mapping and the checks of the Windows calls.
+bool PutWorldHostFile(const std::string& hostPath, const std::string& contents, int64_t writtenSeconds);
 
 // The paths ScheduleDeleteAtRestart was given, in order, as given; the world
 // never restarts, so they stay.

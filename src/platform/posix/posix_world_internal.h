@@ -32,6 +32,10 @@ std::string WorldFullPath(const std::string& windowsPath);
 // The host path of a Windows-form path as written (drive folder, separators
 // turned), without matching letter case; "" when it is no valid path.
 std::string DirectHostPathOf(const std::string& windowsPath);
+// HostPathOf into a buffer of the calling thread, good until the thread's
+// next mapping: for the file calls, which map a path on every call and need
+// it only while they run.
+const std::string& HostPathInPlace(const std::string& windowsPath);
 // stat() of a world path: the path as written first, then matched without
 // regard to case. False when it does not exist.
 bool StatWorldPath(const std::string& windowsPath, struct stat* info);
