@@ -67,7 +67,6 @@ TEST(PosixWorld, MappingsFollowTheCurrentDirectoryAndTheNamesThere) {
   EXPECT_EQ(HostPathOf("rel"), root + "/C/rel");
   SetWorldCurrentDirectory(folder);
   EXPECT_EQ(HostPathOf("rel"), host + "/rel");
-  EXPECT_EQ(DirectHostPathOf("rel"), host + "/rel");
   SetWorldCurrentDirectory("C:\\");
   EXPECT_EQ(HostPathOf("rel"), root + "/C/rel");
   // A name is found in the case it was made in while it is there, and

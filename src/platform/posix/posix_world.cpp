@@ -181,7 +181,9 @@ struct DirectMemo {
   uint64_t era = 0;
 };
 
-// The memory holds what it hands out until the fourth path after it.
+// The host path of a Windows-form path as written (drive folder, separators
+// turned), without matching letter case; "" when it is no valid path. Good
+// until the fourth path mapped after it.
 const std::string& DirectMapping(const std::string& windowsPath) {
   const size_t kMemos = 4;
   static thread_local DirectMemo memos[kMemos];
@@ -200,8 +202,6 @@ const std::string& DirectMapping(const std::string& windowsPath) {
 }
 
 }  // namespace
-
-std::string DirectHostPathOf(const std::string& windowsPath) { return DirectMapping(windowsPath); }
 
 bool StatWorldPath(const std::string& windowsPath, struct stat* info) {
   const std::string& direct = DirectMapping(windowsPath);

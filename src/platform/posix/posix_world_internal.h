@@ -29,9 +29,6 @@ unsigned WorldDriveTypeOverride(char letter);
 // local drive path.
 std::string WorldFullPath(const std::string& windowsPath);
 
-// The host path of a Windows-form path as written (drive folder, separators
-// turned), without matching letter case; "" when it is no valid path.
-std::string DirectHostPathOf(const std::string& windowsPath);
 // HostPathOf into a buffer of the calling thread, good until the thread's
 // next mapping: for the file calls, which map a path on every call and need
 // it only while they run.
