@@ -14,7 +14,7 @@
 #include "settings/command_line.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
-#include "wizard/unattended_answers.h"
+#include "app/unattended_answers.h"
 
 namespace {
 

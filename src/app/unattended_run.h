@@ -2,7 +2,7 @@
 //
 // The run presses the wizard's buttons itself, so that it goes through the
 // same code as a person would: the catalogue step, the selection, the install
-// run. Its boxes are answered by the table in wizard/unattended_answers.h.
+// run. Its boxes are answered by the table in app/unattended_answers.h.
 #pragma once
 #include <string>
 

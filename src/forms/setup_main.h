@@ -11,25 +11,27 @@
 // fetches one file through them (transfer/download_file.h), and the window's
 // InstallPath is where the download cache lies while the window exists.
 //
-// The window as laid out, with its chrome, proxy and download members, is
-// defined here in forms/; the members that run the wizard's steps (the event
-// binding, navigation, the install run) are defined in wizard/, above it.
+// The wizard's steps are objects of wizard/: the catalogue step and the
+// install run decide, and the window shows what they say through the views it
+// implements (wizard/catalogue_view.h, wizard/install_view.h). The window owns
+// the install run while it runs and keeps it afterwards.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "installer/install_run_record.h"
 #include "transfer/transfer_state.h"
 #include "ui/form.h"
 #include "ui/progress_bar.h"
-
-struct DownloadPlan;
+#include "wizard/catalogue_view.h"
+#include "wizard/install_run.h"
+#include "wizard/install_view.h"
 
 // The question every attempt to close the wizard asks.
 extern const char* const kCancelQuestion;
 
-class SetupMain : public Form {
+class SetupMain : public Form, private CatalogueView, private InstallView {
  public:
   SetupMain();
   ~SetupMain() override;
@@ -111,6 +113,9 @@ class SetupMain : public Form {
   // The same for a file the catalogue pins by hash.
   std::string DownloadFile(const std::string& url, const FilePin& pin);
 
+  // The install run Finish started, while it runs and after it ended; null before.
+  const InstallRun* LastInstallRun() const { return run_.get(); }
+
  protected:
   void Load() override;
   bool QueryUnload() override;
@@ -124,7 +129,7 @@ class SetupMain : public Form {
   void LayOutDownload(Control* page);
   void LayOutFinal(Control* page);
   void LayOutButtons();
-  void BindEvents();  // wizard/setup_main_navigation.cpp
+  void BindEvents();  // setup_main_navigation.cpp
   void BindTransfer();
   void BindChrome();  // the brand button, the links, the small icon (setup_main_chrome.cpp)
 
@@ -135,16 +140,7 @@ class SetupMain : public Form {
   void cmdBackClick();
   void cmdCancelClick();
   void cmdBrowseClick();  // setup_main_browse.cpp
-  void RunInstall();      // the install run that Finish starts (wizard/setup_main_install.cpp)
-  // The install run's stages (wizard/setup_main_install_*.cpp). Those giving a flag
-  // give false when setup was canceled: the run ends there.
-  void PrepareInstall();
-  void MakeInstallFolderRunnable(const std::string& installFolder);
-  bool InstallRuntimeFiles(const DownloadPlan& plan, int32_t& doneSteps, int32_t totalSteps);
-  bool InstallPrograms(const std::vector<int32_t>& programs, int32_t& doneSteps, int32_t totalSteps);
-  std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
-  void CountInstallStep(int32_t& doneSteps, int32_t totalSteps);
-  void EndInstall();
+  void RunInstall();      // the install run that Finish starts (setup_main_install.cpp)
   void DelayEndTimer();
   void OfflineInstallClick();
   void DownloadOnlyClick();
@@ -155,7 +151,27 @@ class SetupMain : public Form {
   void SwapPages(int shown, int hidden);
   void ShowCloseButtonOnly();
 
-  // The install run's bookkeeping for the records of the programs it installs.
-  InstallRunRecord RunRecord;
-  std::string SetupCopy;  // the install folder's copy of the setup, set as the run starts
+  // The list's description panel (setup_main_description.cpp): shown for the
+  // focus item when it has a description, hidden otherwise.
+  void BindProgramListEvents();
+  void ShowProgramDescription();
+  void HideProgramDescription();
+
+  // CatalogueView (setup_main_catalogue_view.cpp).
+  void ShowCatalogueFetching() override;
+  void ShowCacheFolder(const std::string& folder) override;
+  void ShowCatalogueFetched() override;
+  void ShowCatalogueRefused() override;
+  bool ProgramsListed() const override;
+  void ShowPrograms(const std::vector<std::string>& texts) override;
+
+  // InstallView (setup_main_install.cpp).
+  void ShowInstallStarting() override;
+  void ShowInstallFolder(const std::string& folder) override;
+  void ShowActivity(const std::string& text) override;
+  void ShowProgressBars() override;
+  void ShowTotalProgress(int32_t percent) override;
+  void ShowInstallEnded(bool succeeded) override;
+
+  std::unique_ptr<InstallRun> run_;
 };

@@ -1,7 +1,8 @@
-// catalogue_step.cpp: the catalogue step of Next on the welcome page, the program list's filling and its description panel.
+// catalogue_step.cpp: the catalogue step of Next on the welcome page, and the texts the program list and its description panel show.
 #include "wizard/catalogue_step.h"
 
-#include "forms/setup_main.h"
+#include <vector>
+
 #include "settings/setup_settings.h"
 #include "catalogue/ini_value.h"
 #include "catalogue/profile_cache.h"
@@ -10,13 +11,14 @@
 #include "platform/own_module.h"
 #include "text/leading_number.h"
 #include "text/text_helpers.h"
+#include "transfer/download_file.h"
+#include "transfer/download_steps.h"
 #include "transfer/url_text.h"
 #include "wizard/catalogue_trust.h"
 
 namespace {
 
 const char* const kCatalogueName = "/programlist.ini";
-const char* const kStartText = "Click \"Next\" to start.";
 
 // The program's own folder, so the catalogue lands in the download folder
 // beside the program rather than under the install folder.
@@ -28,38 +30,29 @@ std::string ProgramFolder() {
 
 // False when setup was canceled while the catalogue was being fetched, or
 // when the publisher keys refused it: the wizard then stays on the welcome page.
-bool FetchCatalogue(SetupMain& w) {
-  w.cmdNext->SetEnabled(false);
-  // The option boxes and proxy fields must not change under the fetch.
-  w.Page(0)->SetEnabled(false);
-  w.Label6->SetCaption("Downloading program listing...");
-  w.InstallPath->SetCaption(ProgramFolder());
-  w.Transfer.TargetFile = kCatalogueName;
-  w.CataloguePath = w.DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
-  if (w.SetupCanceled) return false;
+bool FetchCatalogue(CatalogueView& view, TransferState& transfer, std::string& cataloguePath) {
+  view.ShowCatalogueFetching();
+  view.ShowCacheFolder(ProgramFolder());
+  transfer.TargetFile = kCatalogueName;
+  cataloguePath = DownloadFile(transfer, SetupSettings.BaseUrl + kCatalogueName);
+  if (IsCanceled(transfer)) return false;
   // Its signature comes into the same cache, before any key of it is read.
-  bool trusted = VerifyFetchedCatalogue(w);
-  if (w.SetupCanceled) return false;
-  w.InstallPath->SetCaption(ExpandPathMacros("$(AppPath)"));
-  w.Page(0)->SetEnabled(true);
-  if (!trusted) {
-    w.Label6->SetCaption(kStartText);
-    w.cmdNext->SetEnabled(true);
-    w.cmdNext->SetFocus();
-  }
+  bool trusted = VerifyFetchedCatalogue(transfer, cataloguePath);
+  if (IsCanceled(transfer)) return false;
+  view.ShowCacheFolder(ExpandPathMacros("$(AppPath)"));
+  view.ShowCatalogueFetched();
+  if (!trusted) view.ShowCatalogueRefused();
   return trusted;
 }
 
-void FillProgramList(SetupMain& w) {
+void FillProgramList(CatalogueView& view, const std::string& cataloguePath) {
   // One check of the file for the whole fill, not three per program.
-  ProfilePin pin(w.CataloguePath);
-  int32_t count = LeadingWholeNumber(GetIniValue(w.CataloguePath, "Main", "Count"));
+  ProfilePin pin(cataloguePath);
+  int32_t count = LeadingWholeNumber(GetIniValue(cataloguePath, "Main", "Count"));
   if (count > kMostListedPrograms) count = kMostListedPrograms;
-  w.ProgramList->ClearItems();
-  for (int32_t i = 0; i < count; ++i) w.ProgramList->AddItem(ProgramItemText(w.CataloguePath, i), i);
-  w.Page(1)->SetVisible(true);
-  w.Page(0)->SetVisible(false);
-  w.Label6->SetCaption(kStartText);
+  std::vector<std::string> texts;
+  for (int32_t i = 0; i < count; ++i) texts.push_back(ProgramItemText(cataloguePath, i));
+  view.ShowPrograms(texts);
 }
 
 }  // namespace
@@ -76,35 +69,17 @@ std::string ProgramItemText(const std::string& cataloguePath, int32_t index) {
   return text;
 }
 
-bool RunCatalogueStep(SetupMain& w) {
-  if (w.CataloguePath.empty() || !FileExists(w.CataloguePath)) {
-    if (!FetchCatalogue(w)) return false;
+std::string ProgramDescriptionText(const std::string& cataloguePath, int32_t index) {
+  std::string section = ProgramSection(cataloguePath, index);
+  std::string text = UrlDecode(GetIniValue(cataloguePath, section, "Description"));
+  if (text.empty()) return "";
+  return GetIniValue(cataloguePath, section, "Name") + "\r\n\r\n" + text;
+}
+
+bool RunCatalogueStep(CatalogueView& view, TransferState& transfer, std::string& cataloguePath) {
+  if (cataloguePath.empty() || !FileExists(cataloguePath)) {
+    if (!FetchCatalogue(view, transfer, cataloguePath)) return false;
   }
-  if (w.ProgramList->items.empty()) FillProgramList(w);
+  if (!view.ProgramsListed()) FillProgramList(view, cataloguePath);
   return true;
-}
-
-void ShowProgramDescription(SetupMain& w) {
-  int focus = w.ProgramList->listIndex;
-  if (focus < 0 || focus >= static_cast<int>(w.ProgramList->items.size())) {
-    HideProgramDescription(w);
-    return;
-  }
-  std::string section = ProgramSection(w.CataloguePath, focus);
-  std::string text = UrlDecode(GetIniValue(w.CataloguePath, section, "Description"));
-  if (text.empty()) {
-    HideProgramDescription(w);
-    return;
-  }
-  w.FileDesc->SetCaption(GetIniValue(w.CataloguePath, section, "Name") + "\r\n\r\n" + text);
-  w.DescBack->SetVisible(true);
-}
-
-void HideProgramDescription(SetupMain& w) { w.DescBack->SetVisible(false); }
-
-void BindProgramListEvents(SetupMain& w) {
-  SetupMain* window = &w;
-  w.ProgramList->GotFocus = [window] { ShowProgramDescription(*window); };
-  w.ProgramList->Click = [window] { ShowProgramDescription(*window); };
-  w.ProgramList->LostFocus = [window] { HideProgramDescription(*window); };
 }

@@ -1,27 +1,28 @@
-// catalogue_step.h: Next on the welcome page (the catalogue made available, the program list filled) and the list's description panel.
+// catalogue_step.h: Next on the welcome page: the catalogue made available, and the program list's texts drawn from it.
 //
-// Every catalogue read goes to the file named by w.CataloguePath; nothing of
+// Every catalogue read goes to the file named by cataloguePath; nothing of
 // the catalogue is kept in memory except the list's item texts.
 #pragma once
 #include <cstdint>
 #include <string>
 
-class SetupMain;
+#include "transfer/transfer_state.h"
+#include "wizard/catalogue_view.h"
 
 // The list holds at most this many programs, as a toolkit list box does; a
 // larger Count is taken as this.
 const int32_t kMostListedPrograms = 32767;
 
-// Makes sure the catalogue is on disk, fetching it through the window's
-// DownloadFile when CataloguePath is "" or names no file (page 0 and Next are
-// disabled meanwhile, and the cache is the download folder beside the
+// Makes sure the catalogue is on disk, fetching it through the engine's
+// DownloadFile when cataloguePath is "" or names no file (the view disables
+// page 0 and Next meanwhile, and the cache is the download folder beside the
 // program), then fills the program list when it holds no item. A list that
 // holds items is left as it is, selection included. With publisher keys, a
 // fetched catalogue is verified first (wizard/catalogue_trust.h). False when
 // setup was canceled during the fetch (page 0 stays disabled behind the
 // canceled page) or the catalogue was refused (page 0 shows again, enabled):
 // the Next handler ends there.
-bool RunCatalogueStep(SetupMain& w);
+bool RunCatalogueStep(CatalogueView& view, TransferState& transfer, std::string& cataloguePath);
 
 // The section of catalogue program index ([Main] Program<index>).
 std::string ProgramSection(const std::string& cataloguePath, int32_t index);
@@ -30,13 +31,6 @@ std::string ProgramSection(const std::string& cataloguePath, int32_t index);
 // its Version when that is not "".
 std::string ProgramItemText(const std::string& cataloguePath, int32_t index);
 
-// The description panel for the list's focus item: its Name, an empty line and
-// the decoded Description in FileDesc, and DescBack shown; DescBack hidden when
-// there is no focus item or no description.
-void ShowProgramDescription(SetupMain& w);
-// Hides the panel, so the logo shows again.
-void HideProgramDescription(SetupMain& w);
-
-// Binds the list's got-focus and click (both show the panel) and lost-focus
-// (hides it). Binding again changes nothing.
-void BindProgramListEvents(SetupMain& w);
+// The description panel's text for catalogue program index: its Name, an
+// empty line and the decoded Description; "" when it has no description.
+std::string ProgramDescriptionText(const std::string& cataloguePath, int32_t index);

@@ -1,7 +1,6 @@
 // catalogue_trust.cpp: the signature and Serial check of a fetched catalogue under the publisher keys, and its refusal boxes.
 #include "wizard/catalogue_trust.h"
 
-#include "forms/setup_main.h"
 #include "settings/setup_settings.h"
 #include "catalogue/catalogue_signature.h"
 #include "catalogue/profile_text.h"
@@ -11,6 +10,8 @@
 #include "registry/registry_ops.h"
 #include "text/leading_number.h"
 #include "transfer/cache_path.h"
+#include "transfer/download_file.h"
+#include "transfer/download_steps.h"
 
 namespace {
 
@@ -92,18 +93,18 @@ int32_t HighestVerifiedSerial() {
   return static_cast<int32_t>(value);
 }
 
-bool VerifyFetchedCatalogue(SetupMain& w) {
+bool VerifyFetchedCatalogue(TransferState& transfer, std::string& cataloguePath) {
   if (SetupSettings.PublisherKeys.empty()) return true;
   // No catalogue came (the user skipped it): nothing of it can be read, as without keys.
-  if (w.CataloguePath.empty() || !FileExists(w.CataloguePath)) return true;
+  if (cataloguePath.empty() || !FileExists(cataloguePath)) return true;
   std::string catalogue;
-  if (!ReadWholeFile(w.CataloguePath, &catalogue)) catalogue.clear();
+  if (!ReadWholeFile(cataloguePath, &catalogue)) catalogue.clear();
 
   // Online, a copy left from an earlier fetch must not stand in for one the server no longer has.
-  if (w.OfflineInstall->value == 0) DeleteOneFile(UrlToCachePath(kSignaturePath));
-  w.Transfer.TargetFile = kSignaturePath;
-  std::string signaturePath = w.DownloadFile(SetupSettings.BaseUrl + kSignaturePath);
-  if (w.SetupCanceled) return false;
+  if (!IsChecked(transfer.OfflineInstall)) DeleteOneFile(UrlToCachePath(kSignaturePath));
+  transfer.TargetFile = kSignaturePath;
+  std::string signaturePath = DownloadFile(transfer, SetupSettings.BaseUrl + kSignaturePath);
+  if (IsCanceled(transfer)) return false;
   std::string signature;
   bool haveSignature = !signaturePath.empty() && ReadWholeFile(signaturePath, &signature);
 
@@ -116,11 +117,11 @@ bool VerifyFetchedCatalogue(SetupMain& w) {
   }
   // Fetched from the network, refused bytes must not stay to pass later for a current copy, or
   // for the start of one to resume; offline they are the user's own copy and stay.
-  if (w.OfflineInstall->value == 0) {
-    DeleteOneFile(w.CataloguePath);
+  if (!IsChecked(transfer.OfflineInstall)) {
+    DeleteOneFile(cataloguePath);
     if (!signaturePath.empty()) DeleteOneFile(signaturePath);
   }
-  w.CataloguePath = "";
+  cataloguePath = "";
   ShowMessageBox(RefusalText(judgement.verdict, judgement.serial, highest), kBoxOk | kBoxIconCritical);
   return false;
 }

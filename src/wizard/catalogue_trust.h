@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "platform/p256_signature.h"
-
-class SetupMain;
+#include "transfer/transfer_state.h"
 
 enum CatalogueVerdict {
   kCatalogueTrusted,
@@ -42,12 +41,12 @@ std::string RefusalText(CatalogueVerdict verdict, int32_t serial, int32_t highes
 std::string HighestSerialPath();
 int32_t HighestVerifiedSerial();
 
-// After the catalogue was made available at w.CataloguePath through
-// DownloadFile, with the cache (w.InstallPath) still where it went: with keys,
+// After the catalogue was made available at cataloguePath through the
+// engine's DownloadFile, with the cache still where it went: with keys,
 // fetches its signature the same way (online: afresh; offline: from the cache
 // or beside the program) and judges the catalogue. A trusted catalogue raises
 // the highest verified Serial; any other shows the refusal box and sets
-// w.CataloguePath to "", so nothing of that catalogue is read (online, the
+// cataloguePath to "", so nothing of that catalogue is read (online, the
 // refused copy and its signature leave the cache too). True when the
 // catalogue may be used; without keys true at once, nothing fetched.
-bool VerifyFetchedCatalogue(SetupMain& w);
+bool VerifyFetchedCatalogue(TransferState& transfer, std::string& cataloguePath);

@@ -38,7 +38,10 @@ class PlanDrawing {
     std::string url = host_ + entry.path;
     std::string key = PlanUrlKey(url);
     if (planned_.count(key) != 0) return;
-    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, entry.installSpec)) return;
+    if (!ShouldDownloadRuntimeFile(noVersionCheck_, entry.dllName, entry.installSpec)) {
+      if (current_.insert(key).second) plan_.CurrentUrl.push_back(url);
+      return;
+    }
     planned_.insert(key);
     plan_.Url.push_back(url);
     plan_.LocalName.push_back(entry.localName);
@@ -52,6 +55,7 @@ class PlanDrawing {
   const std::string host_;
   DownloadPlan plan_;
   std::unordered_set<std::string> planned_;       // the keys of the plan's URLs
+  std::unordered_set<std::string> current_;       // the keys of the URLs left out as current
   std::unordered_set<std::string> groupsWalked_;  // groups of earlier programs, lower-case
 };
 

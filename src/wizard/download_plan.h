@@ -16,6 +16,8 @@ struct DownloadPlan {
   std::vector<std::string> SetValue;     // the entry's SetValue text, often ""
   std::vector<FilePin> Pin;              // from [SHA256], for the entry's path before its "|"
   int32_t Length() const { return static_cast<int32_t>(Url.size()); }
+  // The URLs of entries left out because their file is installed and current, each once.
+  std::vector<std::string> CurrentUrl;
 };
 
 // Walks the runtime entries (single entries and runtime groups) of the

@@ -470,6 +470,48 @@ TEST_F(InstallRunTest, AnArchiveCutShortKeepsItsPartForTheNextRun) {
   AdvanceVirtualClock(1500);
 }
 
+// The run keeps what became of every file and program, and why, for the window
+// and the log to tell: a runtime file found current, one not delivered, one
+// delivered, an archive with a damaged entry, and a page in place of an archive.
+TEST_F(InstallRunTest, TheRunKeepsWhatBecameOfEachFileAndProgramAndWhy) {
+  PlantFile(install_ + "rt1\\comp.dll", "MZ older");
+  string catalogue = Catalogue();
+  catalogue.replace(catalogue.find("File1=Common"), 0, "File0DllName=comp.dll\r\n");
+  ReachReadyPage(catalogue, {0, 1}, install_);
+  Server().IgnoreConnect();
+  ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("crc.zip"));
+  ExpectMessageBox("CRC error in file \"damaged.txt\"", kBoxOk | kBoxIconExclamation, kAnswerOk);
+  Serve("<html>Please log in.</html>");
+  Finish();
+  ASSERT_NE(nullptr, w_->LastInstallRun());
+  const InstallRun& run = *w_->LastInstallRun();
+
+  auto line = [](const string& what, int kind, const string& why) {
+    return what + " " + std::to_string(kind) + " " + why;
+  };
+  auto lines = [&line](const vector<InstallOutcome>& outcomes) {
+    vector<string> out;
+    for (const InstallOutcome& o : outcomes) out.push_back(line(o.what, o.kind, o.why));
+    return out;
+  };
+  EXPECT_EQ((vector<string>{line("http://pub.test/rt/one.zip", kOutcomeCurrent, "the installed file is current"),
+                            line("http://pub.test/rt/two.zip", kOutcomeFailed, "it could not be downloaded"),
+                            line("http://pub.test/rt/three.zip", kOutcomeDelivered, ""),
+                            line("http://pub.test/files/editor.zip", kOutcomeDelivered, ""),
+                            line("http://pub.test/files/viewer.zip", kOutcomeFailed, "what came is not a zip archive")}),
+            lines(run.FileOutcomes()));
+  EXPECT_EQ((vector<string>{line("Editor", kOutcomeFailed, "a file of its archive could not be installed"),
+                            line("Viewer", kOutcomeFailed, "its archive: what came is not a zip archive")}),
+            lines(run.ProgramOutcomes()));
+  EXPECT_EQ(4, run.TotalSteps());
+  EXPECT_EQ(4, run.DoneSteps());
+  EXPECT_EQ(install_, run.InstallFolder());
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+}
+
 // ---- Pinned files ----
 
 // Editor's files with the catalogue's hashes for all but /rt/three.zip.

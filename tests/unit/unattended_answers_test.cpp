@@ -11,7 +11,7 @@
 #include "platform/message_box.h"
 #include "support/test_world.h"
 #include "transfer/download_file.h"
-#include "wizard/unattended_answers.h"
+#include "app/unattended_answers.h"
 
 namespace {
 

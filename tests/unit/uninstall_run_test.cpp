@@ -23,7 +23,7 @@
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
 #include "support/test_world.h"
-#include "wizard/unattended_answers.h"
+#include "app/unattended_answers.h"
 
 namespace {
 

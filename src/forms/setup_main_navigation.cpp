@@ -21,7 +21,7 @@ void SetupMain::BindEvents() {
   DownloadOnly->Click = [this] { DownloadOnlyClick(); };
   UseProxy->Click = [this] { UseProxyClick(); };
   cmdBrowse->Click = [this] { cmdBrowseClick(); };
-  BindProgramListEvents(*this);
+  BindProgramListEvents();
   BindChrome();
 }
 
@@ -47,7 +47,7 @@ void SetupMain::cmdNextClick() {
   if (cmdNext->caption != kNextCaption) return;
 
   if (CurrentPage == 0) {
-    if (!RunCatalogueStep(*this)) return;
+    if (!RunCatalogueStep(*this, Transfer, CataloguePath)) return;
   } else if (CurrentPage == 1) {
     SetupSettings.InstallSucceeded = true;
     if (ProgramList->SelectedCount() == 0) {

@@ -1,5 +1,5 @@
 // unattended_answers.cpp: the table of answers for runs without a person, and the retries it counts.
-#include "wizard/unattended_answers.h"
+#include "app/unattended_answers.h"
 
 #include "files/run_log.h"
 #include "forms/path_input.h"

@@ -1,5 +1,6 @@
-// setup_main_install_prepare.cpp: the install run's preparation: the remembered folder, the setup's copy and catalogue in it, the Setup wizard shortcut, the catalogue at hand.
-#include "forms/setup_main.h"
+// install_run_prepare.cpp: the install run's preparation: the remembered folder, the setup's copy and catalogue in it, the Setup wizard shortcut, the catalogue at hand.
+#include "wizard/install_run.h"
+
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
@@ -7,6 +8,8 @@
 #include "platform/setup_toolkit.h"
 #include "registry/registry_ops.h"
 #include "text/text_helpers.h"
+#include "transfer/download_file.h"
+#include "transfer/download_steps.h"
 #include "wizard/catalogue_trust.h"
 
 namespace {
@@ -43,54 +46,48 @@ std::string OwnLongName(const std::string& ownFolder) {
 
 }  // namespace
 
-void SetupMain::PrepareInstall() {
-  cmdBack->SetEnabled(false);
-  cmdNext->SetEnabled(false);
-  // Hidden, their states still count.
-  AddIcons->SetVisible(false);
-  NoVersionCheck->SetVisible(false);
-  FileBar.SetValue(0);
-  TotalBar.SetValue(0);
-  Label5->SetCaption("Downloading and installing selected programs...");
-  Label4->SetCaption("Installation progress");
+void InstallRun::Prepare() {
+  view_.ShowInstallStarting();
 
   // Remembered as the user chose it, before anything is fetched.
   CreateRegValue(SetupSettings.MachineRegistryRoot);
-  SetRegValue(SetupSettings.MachineRegistryRoot + "InstallPath", RegValue(InstallPath->caption));
-  EnsureFolder(InstallPath->caption);
-  InstallPath->SetCaption(WithTrailingBackslash(InstallPath->caption));
-  const std::string installFolder = InstallPath->caption;
+  SetRegValue(SetupSettings.MachineRegistryRoot + "InstallPath", RegValue(choices_.installFolder));
+  EnsureFolder(choices_.installFolder);
+  installFolder_ = WithTrailingBackslash(choices_.installFolder);
+  view_.ShowInstallFolder(installFolder_);
+  const std::string& installFolder = installFolder_;
   const std::string ownName = OwnLongName(OwnFolder());
-  SetupCopy = installFolder + (ownName.empty() ? OwnBaseName() + ".exe" : ownName);
+  setupCopy_ = installFolder + (ownName.empty() ? OwnBaseName() + ".exe" : ownName);
 
-  if (LowerCase(installFolder) != LowerCase(OwnFolder())) MakeInstallFolderRunnable(installFolder);
+  if (LowerCase(installFolder) != LowerCase(OwnFolder())) MakeInstallFolderRunnable();
 
   // Also into the program's own folder and when only downloading.
-  if (AddIcons->value != 0) {
+  if (choices_.addIcons) {
     fCreateShellFolder(SetupSettings.StartMenuGroup);
     fCreateShellLink(SetupSettings.StartMenuGroup, "Setup wizard",
                      LongPathName(installFolder + OwnBaseName() + ".exe"), "");
   }
 
-  if (CataloguePath.empty() || !FileExists(CataloguePath)) {
-    Label3->SetCaption("Downloading program listing...");
+  if (cataloguePath_.empty() || !FileExists(cataloguePath_)) {
+    view_.ShowActivity("Downloading program listing...");
     // The cache is the install folder's now.
-    Transfer.TargetFile = kCatalogueName;
-    CataloguePath = DownloadFile(SetupSettings.BaseUrl + kCatalogueName);
-    // A refused catalogue leaves CataloguePath "": the run installs nothing and ends incomplete.
-    if (!SetupCanceled) VerifyFetchedCatalogue(*this);
+    transfer_.TargetFile = kCatalogueName;
+    cataloguePath_ = DownloadFile(transfer_, SetupSettings.BaseUrl + kCatalogueName);
+    // A refused catalogue leaves the path "": the run installs nothing and ends incomplete.
+    if (!Canceled()) VerifyFetchedCatalogue(transfer_, cataloguePath_);
   }
 }
 
 // The setup program and, online, the catalogue go into the install folder, so
 // the setup can be run again from there, offline. Every failure is passed over.
-void SetupMain::MakeInstallFolderRunnable(const std::string& installFolder) {
+void InstallRun::MakeInstallFolderRunnable() {
+  const std::string& installFolder = installFolder_;
   const std::string ownFolder = OwnFolder();
   if (ownFolder.empty()) return;
   const std::string ownName = OwnLongName(ownFolder);
   if (!ownName.empty()) CopyOneFile(ownFolder + ownName, LongPathName(installFolder + ownName), false);
 
-  if (OfflineInstall->value != 0) return;  // the catalogue stays where it was found
+  if (IsChecked(transfer_.OfflineInstall)) return;  // the catalogue stays where it was found
   EnsureFolder(installFolder + "download");
   const std::string ownCatalogue = ownFolder + kCatalogueInDownload;
   // Deleted only once it is safe in the install folder: a failed copy must not lose it.
@@ -100,5 +97,5 @@ void SetupMain::MakeInstallFolderRunnable(const std::string& installFolder) {
   if (FileExists(ownSignature) && CopyOneFile(ownSignature, installFolder + kSignatureInDownload, false))
     DeleteOneFile(ownSignature);
   RemoveOneFolder(ownFolder + "download");  // only when nothing else is left in it
-  CataloguePath = installFolder + kCatalogueInDownload;
+  cataloguePath_ = installFolder + kCatalogueInDownload;
 }

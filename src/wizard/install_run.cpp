@@ -1,0 +1,51 @@
+// install_run.cpp: the install run's course, its steps counted, its outcomes kept and its end.
+#include "wizard/install_run.h"
+
+#include "files/file_helpers.h"
+#include "platform/setup_toolkit.h"
+#include "settings/setup_settings.h"
+#include "transfer/download_steps.h"
+#include "wizard/download_plan.h"
+
+InstallRun::InstallRun(InstallView& view, TransferState& transfer, const InstallChoices& choices,
+                       const std::string& cataloguePath)
+    : view_(view), transfer_(transfer), choices_(choices), cataloguePath_(cataloguePath) {}
+
+void InstallRun::Run() {
+  // Looked at before the preparation makes the group for its own shortcut.
+  const std::string startMenu = StartMenuProgramsFolder();
+  record_.StartRun(startMenu.empty() || FolderExists(startMenu + SetupSettings.StartMenuGroup));
+  Prepare();
+  // Canceled while the catalogue was fetched: nothing is left to draw up.
+  if (Canceled()) return;
+  // The catalogue had to be fetched again and the publisher keys refused it: nothing of it is used.
+  if (cataloguePath_.empty()) {
+    SetupSettings.InstallSucceeded = false;
+    End();
+    return;
+  }
+  DownloadPlan plan = DrawUpDownloadPlan(cataloguePath_, choices_.programs, choices_.noVersionCheck);
+  for (const std::string& url : plan.CurrentUrl) NoteFile(url, kOutcomeCurrent, "the installed file is current");
+  totalSteps_ = static_cast<int32_t>(choices_.programs.size()) + plan.Length();
+  doneSteps_ = 0;
+  if (!InstallRuntimeFiles(plan)) return;
+  if (!InstallPrograms()) return;
+  End();
+}
+
+bool InstallRun::Canceled() const { return IsCanceled(transfer_); }
+
+void InstallRun::CountStep() {
+  ++doneSteps_;
+  if (totalSteps_ > 0) view_.ShowTotalProgress(static_cast<int32_t>(static_cast<double>(doneSteps_) / totalSteps_ * 100));
+}
+
+void InstallRun::End() { view_.ShowInstallEnded(SetupSettings.InstallSucceeded); }
+
+void InstallRun::NoteFile(const std::string& url, InstallOutcomeKind kind, const std::string& why) {
+  files_.push_back({url, kind, why});
+}
+
+void InstallRun::NoteProgram(const std::string& section, InstallOutcomeKind kind, const std::string& why) {
+  programs_.push_back({section, kind, why});
+}

@@ -1,0 +1,79 @@
+// install_run.h: the install run that Finish starts: the programs chosen, the plan drawn up, every file fetched and installed, each program recorded.
+//
+// The run owns its state: what it was started with, the plan, the steps
+// counted, the programs' records, and what became of each file and each
+// program. It reads the offline and download-only modes through the engine's
+// window parts at each use, since a box of the engine can switch a mode
+// while a file comes, and it tells the window what to show through InstallView.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalogue/file_pins.h"
+#include "installer/install_run_record.h"
+#include "transfer/transfer_state.h"
+#include "wizard/install_outcome.h"
+#include "wizard/install_view.h"
+
+struct DownloadPlan;
+
+// What the user chose before Finish.
+struct InstallChoices {
+  std::string installFolder;      // the folder field as it stands
+  std::vector<int32_t> programs;  // catalogue numbers of the selected programs, in list order
+  bool addIcons = true;           // shortcuts, the Setup wizard's among them
+  bool noVersionCheck = false;    // every runtime file fetched, current or not
+};
+
+class InstallRun {
+ public:
+  // transfer is the window's engine state, its window parts bound;
+  // cataloguePath the catalogue the wizard has ("" when none).
+  InstallRun(InstallView& view, TransferState& transfer, const InstallChoices& choices,
+             const std::string& cataloguePath);
+
+  // The whole run. SetupSettings.InstallSucceeded is cleared by whatever
+  // fails. A cancel ends it where it stands, without the view's end.
+  void Run();
+
+  // The catalogue after the run: its copy in the install folder, the one
+  // fetched, or "" when the publisher keys refused it.
+  const std::string& CataloguePath() const { return cataloguePath_; }
+  const std::string& InstallFolder() const { return installFolder_; }
+  int32_t DoneSteps() const { return doneSteps_; }
+  int32_t TotalSteps() const { return totalSteps_; }
+  // What became of each file (runtime files in plan order, then the programs'
+  // archives) and of each selected program, in the order the run met them.
+  const std::vector<InstallOutcome>& FileOutcomes() const { return files_; }
+  const std::vector<InstallOutcome>& ProgramOutcomes() const { return programs_; }
+
+ private:
+  // install_run_prepare.cpp
+  void Prepare();
+  void MakeInstallFolderRunnable();
+  // install_run_files.cpp; false when setup was canceled: the run ends there.
+  bool InstallRuntimeFiles(const DownloadPlan& plan);
+  bool InstallPrograms();
+  std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
+  // install_run.cpp
+  void CountStep();
+  void End();
+  bool Canceled() const;
+  void NoteFile(const std::string& url, InstallOutcomeKind kind, const std::string& why);
+  void NoteProgram(const std::string& section, InstallOutcomeKind kind, const std::string& why);
+
+  InstallView& view_;
+  TransferState& transfer_;
+  const InstallChoices choices_;
+  std::string cataloguePath_;
+  std::string installFolder_;  // set as the run starts, ending with a backslash
+  std::string setupCopy_;      // the install folder's copy of the setup
+  InstallRunRecord record_;
+  int32_t doneSteps_ = 0;
+  int32_t totalSteps_ = 0;
+  std::vector<InstallOutcome> files_;
+  std::vector<InstallOutcome> programs_;
+  // Why the file FetchForInstall last gave back failed; "" when it was delivered.
+  std::string lastFetchFailure_;
+};

@@ -1,0 +1,160 @@
+// install_run_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
+#include "wizard/install_run.h"
+
+#include "settings/setup_settings.h"
+#include "catalogue/file_pins.h"
+#include "catalogue/ini_value.h"
+#include "files/file_helpers.h"
+#include "installer/path_macros.h"
+#include "installer/program_archive.h"
+#include "installer/runtime_install.h"
+#include "installer/zip_archive_io.h"
+#include "platform/file_system.h"
+#include "platform/event_loop.h"
+#include "registry/registry_key_tree.h"
+#include "registry/registry_ops.h"
+#include "text/text_helpers.h"
+#include "transfer/cache_path.h"
+#include "transfer/download_file.h"
+#include "transfer/download_steps.h"
+#include "wizard/download_plan.h"
+
+namespace {
+
+std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
+
+// Every file the run fetches is a zip archive. One that came whole but does
+// not open as one (a network's login page served in its place, say) was not
+// delivered: the run is incomplete, and a copy in the cache goes, or the next
+// run would take it as current. A part cut short stays for the next run to
+// resume, and a copy beside the program is the user's own and stays.
+// False when it was rejected.
+bool RejectUnreadableArchive(const std::string& archive) {
+  if (!FileExists(archive) || IsReadableZipArchive(archive)) return true;
+  SetupSettings.InstallSucceeded = false;
+  const std::string cache = CacheRoot();
+  if (!cache.empty() && archive.compare(0, cache.size(), cache) == 0) DeleteOneFile(archive);
+  return false;
+}
+
+}  // namespace
+
+// The file to hand to the installers: the local name's path, or where the
+// file was received when only that holds it (a redirect, or a local name that
+// differs from the URL's path). "" once setup was canceled, and when nothing
+// of the file may be installed.
+//
+// A pinned file is installed only when it was delivered, that is when its
+// bytes matched; under a publisher key a file without a pin is never fetched
+// and counts as not delivered, so nothing the key does not vouch for is installed.
+//
+// Each file's outcome is noted here, but for a cancel: the run ends there.
+std::string InstallRun::FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin) {
+  transfer_.TargetFile = WithLeadingSlash(localName);
+  if (!SetupSettings.PublisherKeys.empty() && pin.kind == kNotPinned) {
+    SetupSettings.InstallSucceeded = false;
+    lastFetchFailure_ = "the catalogue gives no hash for it, and this setup installs only files it can check";
+    NoteFile(url, kOutcomeFailed, lastFetchFailure_);
+    return "";
+  }
+  // Whether this file was delivered: DownloadFile only ever clears the flag.
+  const bool before = SetupSettings.InstallSucceeded;
+  SetupSettings.InstallSucceeded = true;
+  std::string received = DownloadFile(transfer_, url, pin);
+  const bool delivered = SetupSettings.InstallSucceeded;
+  SetupSettings.InstallSucceeded = before && delivered;
+  if (Canceled()) return "";
+  if (pin.kind != kNotPinned && !delivered) {
+    lastFetchFailure_ = "it did not arrive whole with the bytes its hash names";
+    NoteFile(url, kOutcomeFailed, lastFetchFailure_);
+    return "";
+  }
+  std::string archive = transfer_.TargetFile;
+  if (!FileExists(archive) && !received.empty() && FileExists(received)) archive = received;
+  lastFetchFailure_.clear();
+  if (!delivered) {
+    lastFetchFailure_ = "it could not be downloaded";
+  } else if (!RejectUnreadableArchive(archive)) {
+    lastFetchFailure_ = "what came is not a zip archive";
+  }
+  NoteFile(url, lastFetchFailure_.empty() ? kOutcomeDelivered : kOutcomeFailed, lastFetchFailure_);
+  return archive;
+}
+
+bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
+  view_.ShowProgressBars();
+  for (int32_t m = 0; m < plan.Length(); ++m) {
+    view_.ShowActivity("Downloading " + plan.Url[m] + " ...");
+    std::string archive = FetchForInstall(plan.Url[m], plan.LocalName[m], plan.Pin[m]);
+    if (Canceled()) return false;
+    if (!IsChecked(transfer_.DownloadOnly)) {
+      view_.ShowActivity("Installing " + plan.LocalName[m] + " ...");
+      record_.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]),
+                                 InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]));
+      PumpPendingEvents();
+    }
+    CountStep();
+    if (Canceled()) return false;
+  }
+  return true;
+}
+
+bool InstallRun::InstallPrograms() {
+  const std::string& catalogue = cataloguePath_;
+  for (int32_t number : choices_.programs) {
+    // Read afresh for each program: the catalogue is never held in memory.
+    std::string section = GetIniValue(catalogue, "Main", "Program" + std::to_string(number));
+    std::string program = GetIniValue(catalogue, section, "Program");
+    std::string url = GetIniValue(catalogue, "Main", "Host") + program;
+    view_.ShowActivity("Downloading " + url + " ...");
+    std::string archive = FetchForInstall(url, GetIniValue(catalogue, section, "ProgramRealName", program),
+                                          GetFilePin(catalogue, program));
+    if (Canceled()) return false;
+    const std::string fetchFailure = lastFetchFailure_;
+    // "": a pinned archive that did not match, or one a key does not vouch for;
+    // nothing of the program is installed, its registry key neither.
+    if (IsChecked(transfer_.DownloadOnly)) {
+      NoteProgram(section, kOutcomeSkipped, "only downloading");
+    } else if (archive.empty()) {
+      NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
+    } else {
+      // Whether this program's install went whole: the archive's install only ever clears the flag.
+      const bool before = SetupSettings.InstallSucceeded;
+      SetupSettings.InstallSucceeded = true;
+      std::string name = GetIniValue(catalogue, section, "Name");
+      view_.ShowActivity("Installing " + name + "...");
+      ProgramInstallFacts facts;
+      facts.installFolder = installFolder_;
+      facts.section = section;
+      facts.name = name;
+      facts.version = GetIniValue(catalogue, section, "Version");
+      facts.folder =
+          ExpandPathMacros(GetIniValue(catalogue, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
+      facts.linkName = GetIniValue(catalogue, section, "LinkName", name);
+      const std::string exeFile = GetIniValue(catalogue, section, "EXEFile");
+      facts.executableName = ProgramExecutableName(archive, exeFile);
+      InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
+      facts.newRegKey = GetIniValue(catalogue, section, "NewRegKey");
+      if (!facts.newRegKey.empty()) {
+        facts.regKeyExisted = RegKeyExists(facts.newRegKey);
+        CreateRegValue(facts.newRegKey);
+      }
+      facts.runtimeEntries = ProgramRuntimeEntries(catalogue, section);
+      facts.setupCopy = setupCopy_;
+      record_.RecordProgram(facts);
+      const bool whole = SetupSettings.InstallSucceeded;
+      SetupSettings.InstallSucceeded = before && whole;
+      if (!fetchFailure.empty()) {
+        NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
+      } else if (!whole) {
+        NoteProgram(section, kOutcomeFailed, "a file of its archive could not be installed");
+      } else {
+        NoteProgram(section, kOutcomeDelivered, "");
+      }
+      PumpPendingEvents();
+    }
+    CountStep();
+    if (Canceled()) return false;
+  }
+  return true;
+}
