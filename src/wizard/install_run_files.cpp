@@ -111,11 +111,16 @@ bool InstallRun::InstallPrograms() {
                                           GetFilePin(catalogue, program));
     if (Canceled()) return false;
     const std::string fetchFailure = lastFetchFailure_;
-    // "": a pinned archive that did not match, or one a key does not vouch for;
-    // nothing of the program is installed, its registry key neither.
+    // No archive at hand (a pinned one that did not match, one a key does not
+    // vouch for, a 404, a page in its place, a part cut short): nothing of the
+    // program is installed, its registry key neither, and nothing records it,
+    // or the list of installed programs would name what is not on disk. An
+    // archive that was not delivered but stands whole from before is installed.
+    const bool atHand = !archive.empty() && FileExists(archive) &&
+                        (fetchFailure.empty() || IsReadableZipArchive(archive));
     if (IsChecked(transfer_.DownloadOnly)) {
       NoteProgram(section, kOutcomeSkipped, "only downloading");
-    } else if (archive.empty()) {
+    } else if (!atHand) {
       NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
     } else {
       // Whether this program's install went whole: the archive's install only ever clears the flag.

@@ -112,6 +112,13 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   EXPECT_NE(std::string::npos, WebServerLog().find("\"GET /publisher/missing.zip HTTP/1.1\" 404"));
   EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
   EXPECT_FALSE(Exists(install_ + "Missing"));
+  // Nothing of Missing came, so nothing may say it is installed: no record, no
+  // entry in the list of installed programs. Notes, which came, has both.
+  const std::string uninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brightwater_";
+  EXPECT_FALSE(Exists(install_ + "installed\\Missing.txt"));
+  EXPECT_FALSE(MachineKeyExists(uninstall + "Missing"));
+  EXPECT_TRUE(Exists(install_ + "installed\\Notes.txt"));
+  EXPECT_EQ("Notes", MachineText(uninstall + "Notes", "DisplayName"));
 }
 
 TEST_F(InstallFaults, ALoginPageServedForARuntimeArchiveEndsIncompleteAndLeavesNothingCached) {
