@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "installer/zip_archive_io.h"
+#include "installer/zip_damage.h"
 #include "installer/zip_entry_date.h"
 #include "installer/zip_entry_name.h"
 #include "installer/zip_entry_writers.h"
@@ -72,6 +74,13 @@ void NoteMissingFolders(const std::string& folder, std::vector<std::string>* mad
   made->insert(made->end(), missing.rbegin(), missing.rend());
 }
 
+// The central directory lists entries the walk cannot reach: what follows them
+// is not installed, so the archive was not installed whole.
+void NoteBrokenStructure() {
+  SetupSettings.InstallSucceeded = false;
+  NoteDamagedEntry();
+}
+
 bool WalkEntries(const std::string& archivePath, const std::string& destination, bool firstEntryOnly,
                  ZipEntryWriters* writers, const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders) {
   ArchiveOwner archive(OpenZipArchive(archivePath));
@@ -88,7 +97,10 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
   std::string folded;
   for (bool first = true;; first = false) {
     ZipEntry entry;
-    if (!ReadCurrentEntry(archive.get(), destination, &entry)) return !first;
+    if (!ReadCurrentEntry(archive.get(), destination, &entry)) {
+      if (!first) NoteBrokenStructure();
+      return !first;
+    }
     if (IsSafeEntryName(entry.name)) {
       std::string folder = destination + DirectoryPart(entry.name);
       if (folder != ensured) {
@@ -105,7 +117,12 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
       entry.writers = writers;
       if (visit) visit(archive.get(), entry, destination);
     }
-    if (firstEntryOnly || unzGoToNextFile(archive.get()) != UNZ_OK) return true;
+    if (firstEntryOnly) return true;
+    int next = unzGoToNextFile(archive.get());
+    if (next != UNZ_OK) {
+      if (next != UNZ_END_OF_LIST_OF_FILE) NoteBrokenStructure();
+      return true;
+    }
   }
 }
 

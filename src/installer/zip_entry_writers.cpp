@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "settings/setup_settings.h"
+#include "installer/zip_damage.h"
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"
@@ -64,7 +65,7 @@ bool ZipEntryWriters::StartWriterIfNeeded() {
 
 bool ZipEntryWriters::Extract(unzFile archive, const unz_file_info64& info, const std::string& name,
                               const std::string& destination) {
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportUnopenableEntry(name);
   Job* job = nullptr;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -113,6 +114,7 @@ bool ZipEntryWriters::Extract(unzFile archive, const unz_file_info64& info, cons
   }
   if (!damaged) return true;
   SetupSettings.InstallSucceeded = false;
+  NoteDamagedEntry();
   ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
   return false;
 }

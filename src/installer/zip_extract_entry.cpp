@@ -5,6 +5,7 @@
 
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "installer/zip_damage.h"
 #include "installer/zip_remove_old_file.h"
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"
@@ -48,11 +49,18 @@ bool WriteEmptyFile(const std::string& outputPath, bool noPrompt) {
 
 std::string CrcErrorText(const std::string& name) { return "CRC error in file \"" + name + "\""; }
 
+bool ReportUnopenableEntry(const std::string& name) {
+  SetupSettings.InstallSucceeded = false;
+  NoteDamagedEntry();
+  ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
+  return false;
+}
+
 bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std::string& name,
                          const std::string& folder, bool noPrompt) {
   std::string outputPath = folder + name;
   if (info.uncompressed_size < 1) return WriteEmptyFile(outputPath, noPrompt);
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return false;
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportUnopenableEntry(name);
 
   std::string temporary;
   FileOwner file(CreateTemporaryBeside(outputPath, 0, &temporary));
@@ -79,7 +87,10 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   if (!whole) {
     DeleteOneFile(temporary);
     SetupSettings.InstallSucceeded = false;
-    if (outcome != kWriteFailed) ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
+    if (outcome != kWriteFailed) {
+      NoteDamagedEntry();
+      ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
+    }
     return false;
   }
   // The rename refuses a file that stands there: only then is the old one

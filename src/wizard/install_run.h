@@ -56,6 +56,7 @@ class InstallRun {
   bool InstallRuntimeFiles(const DownloadPlan& plan);
   bool InstallPrograms();
   std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
+  void ForgetDamagedArchive(const std::string& url, const std::string& archive);
   // install_run.cpp
   void CountStep();
   void End();

@@ -9,6 +9,7 @@
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"
 #include "installer/zip_archive_io.h"
+#include "installer/zip_damage.h"
 #include "platform/file_system.h"
 #include "platform/event_loop.h"
 #include "registry/registry_key_tree.h"
@@ -28,12 +29,17 @@ std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, 
 // delivered: the run is incomplete, and a copy in the cache goes, or the next
 // run would take it as current. A part cut short stays for the next run to
 // resume, and a copy beside the program is the user's own and stays.
+// A copy in the cache goes; one beside the program is the user's own and stays.
+void DropFromCache(const std::string& archive) {
+  const std::string cache = CacheRoot();
+  if (!cache.empty() && archive.compare(0, cache.size(), cache) == 0) DeleteOneFile(archive);
+}
+
 // False when it was rejected.
 bool RejectUnreadableArchive(const std::string& archive) {
   if (!FileExists(archive) || IsReadableZipArchive(archive)) return true;
   SetupSettings.InstallSucceeded = false;
-  const std::string cache = CacheRoot();
-  if (!cache.empty() && archive.compare(0, cache.size(), cache) == 0) DeleteOneFile(archive);
+  DropFromCache(archive);
   return false;
 }
 
@@ -81,6 +87,17 @@ std::string InstallRun::FetchForInstall(const std::string& url, const std::strin
   return archive;
 }
 
+// Every later run would take the damaged copy again and fail the same way:
+// it leaves the cache, so that Retry and the next run fetch it whole.
+void InstallRun::ForgetDamagedArchive(const std::string& url, const std::string& archive) {
+  DropFromCache(archive);
+  for (InstallOutcome& file : files_) {
+    if (file.what != url) continue;
+    file.kind = kOutcomeFailed;
+    file.why = "an entry of it is damaged";
+  }
+}
+
 bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
   view_.ShowProgressBars();
   for (int32_t m = 0; m < plan.Length(); ++m) {
@@ -89,8 +106,10 @@ bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
     if (Canceled()) return false;
     if (!IsChecked(transfer_.DownloadOnly)) {
       view_.ShowActivity("Installing " + plan.LocalName[m] + " ...");
+      const int64_t damagedBefore = DamagedEntryCount();
       record_.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]),
                                  InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]));
+      if (DamagedEntryCount() != damagedBefore) ForgetDamagedArchive(plan.Url[m], archive);
       PumpPendingEvents();
     }
     CountStep();
@@ -138,7 +157,10 @@ bool InstallRun::InstallPrograms() {
       facts.linkName = GetIniValue(catalogue, section, "LinkName", name);
       const std::string exeFile = GetIniValue(catalogue, section, "EXEFile");
       facts.executableName = ProgramExecutableName(archive, exeFile);
+      const int64_t damagedBefore = DamagedEntryCount();
       InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
+      const bool damaged = DamagedEntryCount() != damagedBefore;
+      if (damaged) ForgetDamagedArchive(url, archive);
       facts.newRegKey = GetIniValue(catalogue, section, "NewRegKey");
       if (!facts.newRegKey.empty()) {
         facts.regKeyExisted = RegKeyExists(facts.newRegKey);
@@ -151,6 +173,8 @@ bool InstallRun::InstallPrograms() {
       SetupSettings.InstallSucceeded = before && whole;
       if (!fetchFailure.empty()) {
         NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
+      } else if (damaged) {
+        NoteProgram(section, kOutcomeFailed, "its archive is damaged");
       } else if (!whole) {
         NoteProgram(section, kOutcomeFailed, "a file of its archive could not be installed");
       } else {

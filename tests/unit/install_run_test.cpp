@@ -499,15 +499,18 @@ TEST_F(InstallRunTest, TheRunKeepsWhatBecameOfEachFileAndProgramAndWhy) {
   EXPECT_EQ((vector<string>{line("http://pub.test/rt/one.zip", kOutcomeCurrent, "the installed file is current"),
                             line("http://pub.test/rt/two.zip", kOutcomeFailed, "it could not be downloaded"),
                             line("http://pub.test/rt/three.zip", kOutcomeDelivered, ""),
-                            line("http://pub.test/files/editor.zip", kOutcomeDelivered, ""),
+                            line("http://pub.test/files/editor.zip", kOutcomeFailed, "an entry of it is damaged"),
                             line("http://pub.test/files/viewer.zip", kOutcomeFailed, "what came is not a zip archive")}),
             lines(run.FileOutcomes()));
-  EXPECT_EQ((vector<string>{line("Editor", kOutcomeFailed, "a file of its archive could not be installed"),
+  EXPECT_EQ((vector<string>{line("Editor", kOutcomeFailed, "its archive is damaged"),
                             line("Viewer", kOutcomeFailed, "its archive: what came is not a zip archive")}),
             lines(run.ProgramOutcomes()));
   EXPECT_EQ(4, run.TotalSteps());
   EXPECT_EQ(4, run.DoneSteps());
   EXPECT_EQ(install_, run.InstallFolder());
+  // The damaged copy left the cache, so that the next run fetches it whole; the good one stays.
+  EXPECT_FALSE(FileExists(install_ + "download\\files\\editor.zip"));
+  EXPECT_TRUE(FileExists(install_ + "download\\rt\\three.zip"));
   EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
   AdvanceVirtualClock(1500);
 }

@@ -7,6 +7,7 @@
 #include "installer/zip_entry_date.h"
 #include "installer/zip_entry_name.h"
 #include "installer/zip_entry_walk.h"
+#include "installer/zip_damage.h"
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_remove_old_file.h"
 #include "platform/message_box.h"
@@ -62,12 +63,25 @@ TEST_F(ZipExtractFaults, ACrcErrorKeepsTheOldFileAndTheWalkGoesOn) {
   EXPECT_FALSE(FileExists(dest + "~dz0.tmp"));
 }
 
-TEST_F(ZipExtractFaults, AShortReadIsADamagedEntryAndLeavesNoFile) {
-  ExpectMessageBox("CRC error in file \"short.txt\"", kExclamationOk, kAnswerOk);
-  WalkAll(FixtureArchive("short.zip", folder));
-  EXPECT_FALSE(SetupSettings.InstallSucceeded);
-  EXPECT_FALSE(FileExists(dest + "short.txt"));
-  EXPECT_FALSE(FileExists(dest + "~dz0.tmp"));
+// A short read, and an entry whose data cannot be opened at all, are damaged
+// entries like a CRC mismatch: counted, told, and the run is incomplete.
+TEST_F(ZipExtractFaults, AShortReadOrABrokenHeaderIsADamagedEntryAndLeavesNoFile) {
+  struct Case { const char* archive; const char* damaged; const char* kept; } cases[] = {
+      {"short.zip", "short.txt", nullptr},
+      {"header.zip", "broken.txt", "last.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const int64_t damagedBefore = DamagedEntryCount();
+    ExpectMessageBox(std::string("CRC error in file \"") + c.damaged + "\"", kExclamationOk, kAnswerOk);
+    WalkAll(FixtureArchive(c.archive, folder));
+    EXPECT_FALSE(SetupSettings.InstallSucceeded);
+    EXPECT_EQ(damagedBefore + 1, DamagedEntryCount());
+    EXPECT_FALSE(FileExists(dest + c.damaged));
+    if (c.kept != nullptr) EXPECT_TRUE(FileExists(dest + c.kept));
+    EXPECT_FALSE(FileExists(dest + "~dz0.tmp"));
+    SetupSettings.InstallSucceeded = true;
+  }
 }
 
 TEST_F(ZipExtractFaults, AFileInUseAsksAndCancelKeepsIt) {
@@ -134,6 +148,7 @@ TEST_F(ZipExtractFaults, InAFolderTheWalkMakesDamageAndRefusalsEndAsOnTheWalksOw
   struct Case { const char* archive; const char* damaged; const char* kept; } cases[] = {
       {"crc.zip", "damaged.txt", "after.txt"},
       {"short.zip", "short.txt", nullptr},
+      {"header.zip", "broken.txt", "last.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
@@ -151,7 +166,7 @@ TEST_F(ZipExtractFaults, InAFolderTheWalkMakesDamageAndRefusalsEndAsOnTheWalksOw
   DenyWorldWrites(refused + "bin");
   WalkInto(FixtureArchive("layout.zip", folder), refused);
   EXPECT_FALSE(SetupSettings.InstallSucceeded);
-  EXPECT_EQ(ShownMessageBoxes().size(), 2u) << "only the two CRC boxes above";
+  EXPECT_EQ(ShownMessageBoxes().size(), 3u) << "only the three CRC boxes above";
   EXPECT_FALSE(FileExists(refused + "bin\\game.exe"));
   EXPECT_EQ(Contents(refused + "docs\\deep\\notes.txt"), "deep notes");
 }

@@ -121,6 +121,26 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   EXPECT_EQ("Notes", MachineText(uninstall + "Notes", "DisplayName"));
 }
 
+// A damaged archive in the cache would be taken again by every later run and
+// fail the same way: it leaves the cache, and the next run fetches it whole.
+TEST_F(InstallFaults, ADamagedArchiveLeavesTheCacheAndTheNextRunFetchesItWhole) {
+  const std::string cached = install_ + "download\\publisher\\damaged.zip";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first run" : "second run");
+    if (run == 0) {
+      ASSERT_NO_FATAL_FAILURE(RunToFinish({kDamaged}));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(RunAgain({kDamaged}));
+    }
+    ASSERT_NO_FATAL_FAILURE(Answer("CRC error in file \"damaged.txt\"", "OK"));
+    ExpectIncompleteFinalPage();
+    EXPECT_FALSE(Exists(cached));
+    std::string lines = LogLinesFor(WebServerLog(), "/publisher/damaged.zip");
+    EXPECT_NE(std::string::npos, lines.find("\" 200 ")) << lines;
+    EXPECT_NE(std::string::npos, lines.find("range=\"-\"")) << lines;
+  }
+}
+
 TEST_F(InstallFaults, ALoginPageServedForARuntimeArchiveEndsIncompleteAndLeavesNothingCached) {
   const std::string cached = install_ + "download\\publisher\\login\\runtime.zip";
   for (int run = 0; run < 2; ++run) {
