@@ -19,12 +19,12 @@ file(SHA1 ${DAROVAD_FUZZ_IGNORE} DAROVAD_FUZZ_IGNORE_DIGEST)
 set(DAROVAD_FUZZ_COVERAGE -fsanitize-coverage-ignorelist=${DAROVAD_FUZZ_IGNORE}
                           -DDAROVAD_COVERAGE_IGNORE_DIGEST=${DAROVAD_FUZZ_IGNORE_DIGEST})
 target_compile_options(darovad_core_fuzz PRIVATE -fsanitize=fuzzer-no-link ${DAROVAD_FUZZ_COVERAGE} ${DAROVAD_FUZZ_OPTIMIZE})
-# The posix world (its path mapping, its files in memory, its registry) is the
-# targets' machine, not code under test: uninstrumented, it gives libFuzzer no
-# false leads and costs no tracing. The sanitizers still check it. Its
-# registry file reader is the one part a target tests (registry_file_fuzz),
-# and keeps its coverage: without it that target ran blind.
-file(GLOB DAROVAD_POSIX_WORLD_SOURCES src/platform/posix/*.cpp)
+# The posix world (its path mapping, its files in memory, its registry) and
+# its window host are the targets' machine, not code under test: uninstrumented,
+# they give libFuzzer no false leads and cost no tracing. The sanitizers still
+# check them. The world's registry file reader is the one part a target tests
+# (registry_file_fuzz), and keeps its coverage: without it that target ran blind.
+file(GLOB DAROVAD_POSIX_WORLD_SOURCES src/platform/posix/*.cpp src/host/posix/*.cpp)
 list(REMOVE_ITEM DAROVAD_POSIX_WORLD_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/posix/registry_file_posix.cpp)
 set_source_files_properties(${DAROVAD_POSIX_WORLD_SOURCES} PROPERTIES COMPILE_OPTIONS
                             -fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table)

@@ -31,4 +31,7 @@ else()
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
   add_test(NAME seam_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-seam ${CMAKE_SOURCE_DIR})
+  # The check's own table, held to includes planted in a copy of src/.
+  add_test(NAME seam_check_planted COMMAND ${CMAKE_SOURCE_DIR}/tests/seam/planted_includes.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(seam_check_planted PROPERTIES TIMEOUT 600)
 endif()

@@ -19,12 +19,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"
 #include "platform/file_system.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_toolkit.h"
 #include "platform/posix/posix_world.h"
 #include "platform/setup_toolkit.h"

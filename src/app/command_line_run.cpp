@@ -8,13 +8,13 @@
 #include "files/run_log.h"
 #include "forms/setup_main.h"
 #include "platform/event_loop.h"
-#include "platform/form_host.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
 #include "settings/command_line.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 #include "app/unattended_answers.h"
+#include "ui/form_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "app/command_line_run.h"
 #include "app/start_up.h"
-#include "platform/form_host.h"
 #include "platform/own_module.h"
 #include "settings/command_line.h"
+#include "ui/form_host.h"
 
 int main() {
   std::vector<std::string> words = CommandLineWords(OwnCommandLine());

@@ -1,6 +1,6 @@
 // about_form_links.cpp: the About box's links: underlined while the mouse is over them, red while pressed, opened when clicked.
-#include "platform/shell_open.h"
 #include "forms/about_form.h"
+#include "host/shell_open.h"
 #include "ui/link_label.h"
 
 void frmAbout::BindLinks() {

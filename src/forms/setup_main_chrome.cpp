@@ -3,8 +3,8 @@
 // The links' design is set here with their behaviour: places on the welcome
 // page in twips, blue underlined Tahoma, each label sized to its text.
 #include "forms/setup_main.h"
-#include "platform/shell_open.h"
 #include "forms/about_form.h"
+#include "host/shell_open.h"
 #include "ui/link_label.h"
 
 namespace {

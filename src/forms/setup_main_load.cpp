@@ -3,10 +3,10 @@
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
 #include "installer/path_macros.h"
-#include "platform/form_host.h"
 #include "platform/event_loop.h"
 #include "platform/own_module.h"
 #include "transfer/command_channel.h"
+#include "ui/form_host.h"
 #include "ui/small_icon.h"
 
 void SetupMain::Load() {

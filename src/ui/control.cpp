@@ -1,8 +1,8 @@
 // control.cpp: a control's setters, which tell the host, and the events they raise.
 #include "ui/control.h"
 
-#include "platform/form_host.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 
 Control::Control(Form* owner, Control* container, ControlKind controlKind,
                  const std::string& controlName)

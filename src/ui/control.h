@@ -1,7 +1,7 @@
 // control.h: one control of the form model: its properties in twips and its events.
 //
 // Properties are read directly and changed through the setters, which tell the
-// platform's host at once (so the real window follows every change), also
+// form's host at once (so the real window follows every change), also
 // before the form has windows: the host keeps what it cannot apply yet. Events
 // are plain callables that the owning form binds to its member functions.
 //

@@ -1,7 +1,7 @@
 // form.cpp: a form's controls, its showing, the close check with unload, focus and the default role.
 #include "ui/form.h"
 
-#include "platform/form_host.h"
+#include "ui/form_host.h"
 
 Form::Form(const std::string& formName) : name(formName) {}
 

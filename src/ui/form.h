@@ -2,7 +2,7 @@
 //
 // A concrete form (SetupMain, PathInput, frmAbout) derives from Form, adds its
 // controls in its constructor and binds their events to its member functions.
-// The platform's host (src/platform/form_host.h) draws it and feeds it events.
+// Its host (src/ui/form_host.h, the bodies in src/host/) draws it and feeds it events.
 #pragma once
 #include <memory>
 #include <string>

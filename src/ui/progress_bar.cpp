@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/form_host.h"
+#include "ui/canvas.h"
+#include "ui/form_host.h"
 
 namespace {
 

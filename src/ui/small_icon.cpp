@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "platform/form_host.h"
-#include "platform/window_icon.h"
 #include "registry/registry_ops.h"
 #include "text/leading_number.h"
 #include "text/text_helpers.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
+#include "ui/window_icon.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/test_servers.h"
 #include "support/test_world.h"
 #ifndef _WIN32
-#include "platform/posix/posix_host.h"
+#include "host/posix/posix_host.h"
 #endif
 
 // What Contents gives for a file that is not there.

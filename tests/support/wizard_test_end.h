@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "platform/own_module.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "platform/socket_control.h"
 

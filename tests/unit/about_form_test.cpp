@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/posix_host.h"
+#include "host/posix/posix_shell.h"
 #include "platform/own_module.h"
-#include "platform/posix/posix_host.h"
-#include "platform/posix/posix_shell.h"
 #include "platform/posix/posix_world.h"
 #include "forms/about_form.h"
 #include "ui/link_label.h"

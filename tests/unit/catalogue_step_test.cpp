@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "platform/posix/posix_world.h"
 #include "support/test_files.h"

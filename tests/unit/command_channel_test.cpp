@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/posix_host.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "support/test_world.h"
 #include "transfer/command_channel.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "support/download_wizard.h"
 #include "support/test_files.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/posix_host.h"
 #include "platform/event_loop.h"
-#include "platform/form_host.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 
 namespace {
 

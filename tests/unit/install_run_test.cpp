@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_canvas.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "installer/install_record.h"
@@ -18,8 +20,6 @@
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
-#include "platform/posix/posix_canvas.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "platform/posix/posix_toolkit.h"
 #include "platform/posix/posix_world.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "platform/system_folders.h"
 #include "support/test_world.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "forms/resource_ids.h"
-#include "platform/canvas.h"
-#include "platform/posix/posix_canvas.h"
-#include "platform/posix/posix_host.h"
+#include "host/posix/posix_canvas.h"
+#include "host/posix/posix_host.h"
+#include "ui/canvas.h"
 #include "ui/form.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "forms/resource_ids.h"
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "forms/setup_main.h"
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
-#include "platform/posix/posix_host.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"
 

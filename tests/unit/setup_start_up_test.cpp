@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/folder_writable.h"
+#include "host/posix/posix_host.h"
 #include "transfer/host_parts.h"
 #include "forms/setup_main.h"
 #include "settings/setup_settings.h"
@@ -14,7 +15,6 @@
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/own_module.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "support/test_world.h"
 

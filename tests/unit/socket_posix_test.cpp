@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/posix/posix_host.h"
 #include "platform/event_loop.h"
-#include "platform/posix/posix_host.h"
 #include "platform/socket_control.h"
 #include "support/test_listener.h"
 #include "ui/form.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/posix_host.h"
 #include "platform/event_loop.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_socket_script.h"
 #include "platform/socket_control.h"
 #include "ui/form.h"

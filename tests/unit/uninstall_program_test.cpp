@@ -9,11 +9,11 @@
 
 #include "files/file_helpers.h"
 #include "files/run_log.h"
+#include "host/posix/posix_host.h"
 #include "installer/install_record.h"
 #include "installer/shared_files.h"
 #include "installer/uninstall_entry.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_toolkit.h"
 #include "platform/posix/posix_world.h"
 #include "platform/setup_toolkit.h"

@@ -1,6 +1,7 @@
 // zip_extract_test.cpp: damaged entries, old files that cannot be deleted, refused writes, and the name and date rules.
 #include <gtest/gtest.h>
 
+#include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "contract/zip_fixture_archives.h"
 #include "files/file_helpers.h"
@@ -11,7 +12,6 @@
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_remove_old_file.h"
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
 #include "platform/posix/posix_world.h"
 #include "support/test_world.h"
 #include "files/file_modified_time.h"

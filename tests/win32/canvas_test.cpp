@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/form_host.h"
-#include "platform/win32/canvas_win32.h"
-#include "platform/win32/form_host_win32.h"
+#include "host/win32/canvas_win32.h"
+#include "host/win32/form_host_win32.h"
+#include "ui/canvas.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 #include "ui/progress_bar.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/form_host.h"
-#include "platform/shell_open.h"
-#include "platform/win32/form_host_win32.h"
+#include "host/shell_open.h"
+#include "host/win32/form_host_win32.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 #include "ui/small_icon.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/win32/form_host_win32.h"
 #include "platform/event_loop.h"
-#include "platform/form_host.h"
 #include "platform/message_box.h"
-#include "platform/win32/form_host_win32.h"
 #include "support/test_world.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 
 namespace {
 

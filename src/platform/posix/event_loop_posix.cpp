@@ -15,51 +15,30 @@
 #include <deque>
 #include <vector>
 
-#include "platform/posix/posix_host.h"
-#include "platform/posix/posix_host_internal.h"
+#include "platform/posix/posix_event_loop.h"
 #include "platform/posix/posix_socket_internal.h"
-#include "ui/form.h"
 
 namespace {
 
 struct RunningTimer {
-  Control* timer;
+  void* key;
+  const void* group;
   long long due;
   int interval;
+  ClockTick tick;
 };
 
 long long now = 0;
 // Kept in the order the timers started, so timers due at once fire in that order.
 std::vector<RunningTimer> running;
-std::vector<Form*> openForms;
 std::deque<std::function<void()>> posted;
 int blockedWaits = 0;
 
-bool IsOpen(const Form* form) {
-  for (Form* open : openForms) {
-    if (open == form) return true;
-  }
-  return false;
-}
-
-RunningTimer* FindRunning(const Control* timer) {
+RunningTimer* FindRunning(const void* key) {
   for (RunningTimer& entry : running) {
-    if (entry.timer == timer) return &entry;
+    if (entry.key == key) return &entry;
   }
   return nullptr;
-}
-
-void StopTimer(const Control* timer) {
-  for (size_t i = 0; i < running.size(); ++i) {
-    if (running[i].timer == timer) {
-      running.erase(running.begin() + i);
-      return;
-    }
-  }
-}
-
-bool ShouldRun(const Control& timer) {
-  return timer.kind == kTimer && timer.enabled && timer.interval > 0 && IsOpen(timer.form);
 }
 
 // Fires the earliest timer due at or before limit; false when none is.
@@ -73,8 +52,8 @@ bool FireNextDue(long long limit) {
   // The next tick is scheduled before the handler runs: the handler may stop or
   // restart the timer, or wait (and so tick timers) itself.
   next->due += next->interval;
-  Control* timer = next->timer;
-  timer->RaiseTimer();
+  void* key = next->key;
+  next->tick(key);
   return true;
 }
 
@@ -124,39 +103,30 @@ int PollSockets(SocketPoll& sockets, int timeout, long long* elapsed) {
 
 }  // namespace
 
-void PosixFormOpened(Form& form) {
-  if (!IsOpen(&form)) openForms.push_back(&form);
-  for (const std::unique_ptr<Control>& control : form.Controls()) {
-    if (control->kind == kTimer) PosixTimerChanged(*control);
+void StartClockTimer(void* key, const void* group, int interval, ClockTick tick) {
+  RunningTimer* entry = FindRunning(key);
+  if (entry != nullptr && entry->interval == interval) return;
+  if (entry != nullptr) {
+    entry->interval = interval;
+    entry->due = now + interval;
+    return;
   }
+  running.push_back(RunningTimer{key, group, now + interval, interval, tick});
 }
 
-void PosixFormClosed(Form& form) {
-  for (size_t i = running.size(); i-- > 0;) {
-    if (running[i].timer->form == &form) running.erase(running.begin() + i);
-  }
-  for (size_t i = 0; i < openForms.size(); ++i) {
-    if (openForms[i] == &form) {
-      openForms.erase(openForms.begin() + i);
-      break;
+void StopClockTimer(const void* key) {
+  for (size_t i = 0; i < running.size(); ++i) {
+    if (running[i].key == key) {
+      running.erase(running.begin() + i);
+      return;
     }
   }
 }
 
-void PosixTimerChanged(Control& timer) {
-  if (!ShouldRun(timer)) {
-    StopTimer(&timer);
-    return;
+void StopClockTimers(const void* group) {
+  for (size_t i = running.size(); i-- > 0;) {
+    if (running[i].group == group) running.erase(running.begin() + i);
   }
-  RunningTimer* entry = FindRunning(&timer);
-  // Enabling a running timer again leaves its countdown alone; a new interval restarts it.
-  if (entry != nullptr && entry->interval == timer.interval) return;
-  if (entry != nullptr) {
-    entry->interval = timer.interval;
-    entry->due = now + timer.interval;
-    return;
-  }
-  running.push_back(RunningTimer{&timer, now + timer.interval, timer.interval});
 }
 
 bool PosixWaitOnce() {
@@ -197,7 +167,6 @@ void ResetPosixEventLoop() {
   ResetPosixSockets();
   now = 0;
   running.clear();
-  openForms.clear();
   posted.clear();
   blockedWaits = 0;
 }

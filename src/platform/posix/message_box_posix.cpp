@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/posix/posix_host.h"
-#include "platform/posix/posix_host_internal.h"
+#include "platform/posix/posix_message_boxes.h"
 
 namespace {
 

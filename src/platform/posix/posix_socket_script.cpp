@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_event_loop.h"
 #include "platform/posix/posix_socket_internal.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/posix/posix_host.h"
+#include "platform/posix/posix_event_loop.h"
 #include "platform/posix/posix_socket_internal.h"
 #include "platform/socket_buffers.h"
 #include "platform/socket_connect_rules.h"

@@ -1,7 +1,6 @@
 // event_loop_win32.cpp: waiting on the thread's message queue: pumping what is there, blocking until more comes.
 #include "platform/event_loop.h"
-#include "platform/form_host.h"
-#include "platform/win32/host_windows_win32.h"
+#include "platform/win32/message_routing_win32.h"
 
 namespace {
 
@@ -15,10 +14,10 @@ void PumpPendingEvents() {
   for (int handled = 0; handled < kMostMessagesPerPump; ++handled) {
     if (!PeekMessageA(&message, 0, 0, 0, PM_REMOVE)) return;
     if (message.message == WM_QUIT) {
-      HostQuitProgram();
+      RouteQuit();
       return;
     }
-    DispatchHostMessage(message);
+    DispatchRoutedMessage(message);
   }
 }
 

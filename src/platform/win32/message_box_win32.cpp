@@ -1,7 +1,6 @@
 // message_box_win32.cpp: message boxes over the program's active window, titled with the program's name.
 #include "platform/message_box.h"
-#include "platform/win32/form_host_win32.h"
-#include "platform/win32/host_windows_win32.h"
+#include "platform/win32/message_routing_win32.h"
 
 namespace {
 
@@ -9,12 +8,7 @@ namespace {
 HWND BoxOwner() {
   HWND active = GetActiveWindow();
   if (active != 0) return active;
-  for (FormWindow* formWindow : AllFormWindows()) {
-    if (IsWindowVisible(formWindow->window) && IsWindowEnabled(formWindow->window)) {
-      return formWindow->window;
-    }
-  }
-  return 0;
+  return RoutedBoxOwner();
 }
 
 // What closing the box without a choice gives.

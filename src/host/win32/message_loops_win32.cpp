@@ -1,6 +1,6 @@
 // message_loops_win32.cpp: the program's message loop and the nested loop of a modal form.
-#include "platform/form_host.h"
-#include "platform/win32/host_windows_win32.h"
+#include "ui/form_host.h"
+#include "host/win32/host_windows_win32.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/form_host.h"
-#include "platform/win32/form_host_win32.h"
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/form_host_win32.h"
+#include "host/win32/host_windows_win32.h"
+#include "ui/form_host.h"
 
 namespace {
 

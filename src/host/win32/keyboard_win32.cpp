@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/form_host.h"
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/host_windows_win32.h"
+#include "ui/form_host.h"
 
 namespace {
 

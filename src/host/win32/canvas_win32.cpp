@@ -1,14 +1,14 @@
 // canvas_win32.cpp: the canvas drawn with GDI into a persistent bitmap per picture box.
-#include "platform/win32/canvas_win32.h"
+#include "host/win32/canvas_win32.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/form_host.h"
-#include "platform/win32/form_host_win32.h"
+#include "host/win32/form_host_win32.h"
+#include "ui/canvas.h"
+#include "ui/form_host.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <utility>
 
-#include "platform/form_host.h"
-#include "platform/posix/posix_host.h"
-#include "platform/posix/posix_host_internal.h"
+#include "host/posix/posix_host.h"
+#include "host/posix/posix_host_internal.h"
+#include "host/posix/posix_shell.h"
 #include "platform/posix/posix_after_exit.h"
-#include "platform/posix/posix_shell.h"
 #include "ui/form.h"
+#include "ui/form_host.h"
 
 namespace {
 
@@ -166,6 +166,7 @@ void ResetPosixHost() {
   hostFocus = nullptr;
   hostFocusForm = nullptr;
   quitRequested = false;
+  ForgetOpenForms();
   ResetPosixEventLoop();
   ResetPosixMessageBoxes();
   ForgetShellOpenings();

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/form_host.h"
-#include "platform/window_icon.h"
-#include "platform/win32/canvas_win32.h"
-#include "platform/win32/form_host_win32.h"
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/canvas_win32.h"
+#include "host/win32/form_host_win32.h"
+#include "host/win32/host_windows_win32.h"
+#include "ui/canvas.h"
+#include "ui/form_host.h"
+#include "ui/window_icon.h"
 
 namespace {
 
@@ -240,6 +240,7 @@ const char* BoxClassName() { return "DARovadBox"; }
 bool RegisterHostClasses() {
   static bool registered = false;
   if (registered) return true;
+  LendMessageRouting();
   WNDCLASSEXA form = {};
   form.cbSize = sizeof form;
   form.lpfnWndProc = HostWindowProc;

@@ -5,33 +5,19 @@
 // (answer a message box, work in a modal form) is scripted in advance here;
 // anything the program shows that was not scripted is recorded, so a test
 // asserts that the records are empty. Time is a virtual clock that moves only
-// when a test (or a wait with a timer running) moves it.
+// when a test (or a wait with a timer running) moves it; a form's timers run on
+// it while the form has windows (shown and not yet unloaded). The clock and the
+// boxes are the platform's, brought along so that a test includes one header.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_event_loop.h"
+#include "platform/posix/posix_message_boxes.h"
 #include "ui/control.h"
 
 class Form;
-
-struct ShownMessageBox {
-  std::string text;
-  int style;
-  int answer;
-};
-
-// The next message box must have this text and style; it is answered with answer.
-// Expected boxes are consumed in order.
-void ExpectMessageBox(const std::string& text, int style, int answer);
-// Boxes shown that were not the next expected one (other text or style, or none
-// expected). They were answered with the box's cancelling button: Cancel where it
-// has one, else No, Abort or OK. The expected box stays pending.
-std::vector<ShownMessageBox> UnexpectedMessageBoxes();
-// Expected boxes not shown yet.
-std::vector<ShownMessageBox> PendingMessageBoxes();
-// Every box shown, in order, with the answer given.
-std::vector<ShownMessageBox> ShownMessageBoxes();
 
 // What the user does while the next form is shown modally; scripts are used in
 // order, one per HostRunModal. A form still shown when its script ends, or shown
@@ -39,19 +25,6 @@ std::vector<ShownMessageBox> ShownMessageBoxes();
 void PushModalScript(std::function<void(Form&)> script);
 std::vector<std::string> UnexpectedModalForms();
 int PendingModalScripts();
-
-// Moves the virtual clock on, firing the enabled timers of forms with windows
-// (shown and not yet unloaded) as their intervals pass, in time order.
-void AdvanceVirtualClock(int milliseconds);
-// Milliseconds since the last reset.
-long long VirtualClockNow();
-
-// Something that happens at the next PumpPendingEvents or WaitForEvents (the
-// user's click during a wait, a peer's data): runs in order, once.
-void PostHostEvent(std::function<void()> event);
-// WaitForEvents calls that found nothing pending and no running timer: a real
-// program would have blocked there for good.
-int BlockedWaits();
 
 // The screen (default 1024 x 768 pixels at 15 twips per pixel both ways).
 void SetHostScreen(int widthPixels, int heightPixels, double twipsPerPixelX,

@@ -64,6 +64,8 @@ void RemoveFormWindow(const Form* form);
 const char* FormClassName();
 const char* BoxClassName();
 bool RegisterHostClasses();
+// Gives the platform's message pump and boxes the host's routing (RegisterHostClasses does).
+void LendMessageRouting();
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Control windows (control_windows_win32.cpp).

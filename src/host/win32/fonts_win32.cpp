@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/host_windows_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// window_icon.h: the platform gives a form's window the small caption icon the form asks for.
+// window_icon.h: the host gives a form's window the small caption icon the form asks for.
 #pragma once
 
 class Form;

@@ -1,4 +1,4 @@
 // window_icon_posix.cpp: POSIX implementation of window_icon.h: no windows, so the form's request is all there is.
-#include "platform/window_icon.h"
+#include "ui/window_icon.h"
 
 void HostSmallIconChanged(Form&) {}

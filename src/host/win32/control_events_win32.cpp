@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/host_windows_win32.h"
 
 namespace {
 

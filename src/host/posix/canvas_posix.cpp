@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/form_host.h"
-#include "platform/posix/posix_canvas.h"
+#include "host/posix/posix_canvas.h"
+#include "ui/canvas.h"
+#include "ui/form_host.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // shell_open_win32.cpp: Win32 implementation of shell_open.h through ShellExecuteA.
-#include "platform/shell_open.h"
+#include "host/shell_open.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include "platform/win32/form_host_win32.h"
+#include "host/win32/form_host_win32.h"
 
 bool ShellOpen(const Form* owner, const std::string& target) {
   if (!IsShellOpenTarget(target)) return false;

@@ -1,4 +1,4 @@
-// form_host_win32.h: what the Win32 host shares with the other Win32 bodies.
+// form_host_win32.h: what the Win32 host's windows share with its canvas, icon and shell bodies.
 //
 // Each form with windows has one top-level window; each control one child
 // window (a frame's window holds its captioned border and its controls; a

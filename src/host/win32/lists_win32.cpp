@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/host_windows_win32.h"
+#include "host/win32/host_windows_win32.h"
 #include "platform/win32/quiet_errors_win32.h"
 #include "ui/folder_list_lines.h"
 

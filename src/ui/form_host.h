@@ -1,13 +1,13 @@
-// form_host.h: the platform's side of the form model: windows, focus, screen and pictures.
+// form_host.h: the host's side of the form model: windows, focus, screen and pictures.
 //
-// win32/ renders each form into real windows and controls and turns Win32
-// notifications into the model's events; posix/ keeps no windows and lets
-// tests raise events themselves.
+// host/win32/ renders each form into real windows and controls and turns Win32
+// notifications into the model's events; host/posix/ keeps no windows and lets
+// tests raise events themselves. The body is chosen at link time.
 #pragma once
 #include <string>
 
-// The form model's types, declared only: the seam sits below the model and
-// its hosts (the bodies) are what know it whole.
+// The form model's types, declared only: the model calls its host through
+// this header, and the host (the bodies) is what knows the model whole.
 class Control;
 class Form;
 enum ControlProperty : int;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "ui/canvas.h"
 #include "ui/control.h"
 
 enum CanvasOpKind { kCanvasClear, kCanvasPicture, kCanvasFill, kCanvasLine, kCanvasText };

@@ -1,5 +1,5 @@
 // window_icon_win32.cpp: Win32 implementation of window_icon.h: LoadImageA at the asked size, sent as WM_SETICON.
-#include "platform/window_icon.h"
+#include "ui/window_icon.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/win32/form_host_win32.h"
+#include "host/win32/form_host_win32.h"
 #include "ui/form.h"
 
 namespace {

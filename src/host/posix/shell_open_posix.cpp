@@ -1,7 +1,7 @@
 // shell_open_posix.cpp: POSIX implementation of shell_open.h: targets are recorded, nothing is started.
-#include "platform/shell_open.h"
+#include "host/shell_open.h"
 
-#include "platform/posix/posix_shell.h"
+#include "host/posix/posix_shell.h"
 #include "ui/form.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// posix_host_internal.h: what the posix host's bodies (forms, message boxes, event loop) share.
+// posix_host_internal.h: what the posix host's bodies (forms and their timers) share.
 #pragma once
 #include "ui/control.h"
 
@@ -10,7 +10,5 @@ void PosixFormOpened(Form& form);
 void PosixFormClosed(Form& form);
 // A timer's enabled state or interval was set.
 void PosixTimerChanged(Control& timer);
-// Runs the posted events and timers due; false when nothing was there to do.
-bool PosixWaitOnce();
-void ResetPosixEventLoop();
-void ResetPosixMessageBoxes();
+// No form has windows any more (ResetPosixHost).
+void ForgetOpenForms();

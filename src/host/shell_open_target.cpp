@@ -1,5 +1,5 @@
 // shell_open_target.cpp: which texts may be handed to the shell to open, the same on every platform.
-#include "platform/shell_open.h"
+#include "host/shell_open.h"
 
 #include "text/text_helpers.h"
 

@@ -1,7 +1,7 @@
 // canvas.h: drawing into a picture box, in pixels, kept as a persistent image.
 //
-// win32/ draws with GDI into a bitmap that the picture box repaints by itself;
-// posix/ records every call so tests can check the geometry exactly.
+// host/win32/ draws with GDI into a bitmap that the picture box repaints by
+// itself; host/posix/ records every call so tests can check the geometry exactly.
 // Coordinates are pixels from the box's inner top-left corner; what falls
 // outside the box is cut off. Every call is total: a box without a window, an
 // unknown picture or an empty rectangle draws nothing and fails nothing.
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-class Control;  // of the form model; the seam only passes it on
+class Control;  // of the form model; the canvas only passes it on
 
 struct PixelRect {
   int left, top, width, height;
