@@ -10,6 +10,7 @@
 #include "files/run_log.h"
 #include "forms/uninstall_form.h"
 #include "installer/install_record.h"
+#include "installer/program_transaction.h"
 #include "installer/uninstall_program.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
@@ -99,6 +100,9 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
     if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, "Removing files and settings...");
     PumpPendingEvents();
   };
+  // An install cut off in its commit is first made one whole release again, so
+  // that the record the removal reads is the release that stands.
+  RecoverInstallJournals(folder);
   // The removal logs each of its steps itself.
   UninstallOutcome outcome = UninstallProgram(folder, section, how);
 

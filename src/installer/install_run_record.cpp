@@ -102,33 +102,58 @@ InstallRecord InstallRunRecord::FreshRecord(const ProgramInstallFacts& facts) co
   return record;
 }
 
-InstallRecord InstallRunRecord::RecordProgram(const ProgramInstallFacts& facts) {
+ComposedRecord InstallRunRecord::ComposeRecord(const ProgramInstallFacts& facts,
+                                               const std::vector<std::string>& removed) const {
+  ComposedRecord composed;
   const InstallRecord fresh = FreshRecord(facts);
-  const std::string path = InstallRecordPath(facts.installFolder, facts.section);
-  InstallRecord record;
-  const bool known = ReadInstallRecord(path, &record);
+  composed.path = InstallRecordPath(facts.installFolder, facts.section);
+  InstallRecord& record = composed.record;
+  const bool known = ReadInstallRecord(composed.path, &record);
   if (!known) record = InstallRecord();
   // Counted once per program: only a file its record did not hold yet.
-  std::vector<std::string> newShared;
   for (const RecordedRuntimeFile& file : fresh.runtimeFiles)
-    if (FindRuntimeFile(&record, file.path) == nullptr) newShared.push_back(file.path);
+    if (FindRuntimeFile(&record, file.path) == nullptr) composed.newShared.push_back(file.path);
   if (known) {
     MergeInstallRecord(&record, fresh);
   } else {
     record = fresh;
   }
   record.section = facts.section;
-  if (!WriteInstallRecord(path, record)) {
-    // Without its record the program cannot be removed, so it is not offered for removal either.
-    LogEvent("Could not write the install record " + path);
-    return InstallRecord();
+  // The old release's files that this release took away leave the record with them.
+  std::vector<RecordedFile> files;
+  for (const RecordedFile& file : record.files) {
+    bool gone = false;
+    for (const std::string& path : removed) gone = gone || EqualNoCase(path, file.path);
+    if (!gone) files.push_back(file);
   }
-  LogEvent("Recorded " + facts.section + " in " + path);
-  for (const std::string& shared : newShared)
+  record.files.swap(files);
+  return composed;
+}
+
+InstallRecord InstallRunRecord::FinishRecord(const ProgramInstallFacts& facts, const ComposedRecord& composed) {
+  const InstallRecord& record = composed.record;
+  const InstallRecord fresh = FreshRecord(facts);
+  LogEvent("Recorded " + facts.section + " in " + composed.path);
+  for (const std::string& shared : composed.newShared)
     LogEvent("Shared file " + shared + " counted " + std::to_string(AddSharedFileUse(shared)));
   for (const RecordedRuntimeFile& file : fresh.runtimeFiles)
     if (file.outcome == kRuntimeInstalled && !file.existedBefore) MarkPlacedBySetup(file.path);
+  WriteUninstallEntry(EntryFacts(facts, record));
+  LogEvent("Uninstall entry " + UninstallEntryKey(facts.section));
+  return record;
+}
 
+InstallRecord InstallRunRecord::RecordProgram(const ProgramInstallFacts& facts) {
+  const ComposedRecord composed = ComposeRecord(facts, {});
+  if (!WriteInstallRecord(composed.path, composed.record)) {
+    // Without its record the program cannot be removed, so it is not offered for removal either.
+    LogEvent("Could not write the install record " + composed.path);
+    return InstallRecord();
+  }
+  return FinishRecord(facts, composed);
+}
+
+UninstallEntryFacts InstallRunRecord::EntryFacts(const ProgramInstallFacts& facts, const InstallRecord& record) {
   UninstallEntryFacts entry;
   entry.section = facts.section;
   entry.name = record.name;
@@ -140,7 +165,5 @@ InstallRecord InstallRunRecord::RecordProgram(const ProgramInstallFacts& facts) 
   entry.displayIcon = FileExists(executable) ? executable : std::string();
   entry.setupCopy = facts.setupCopy;
   for (const RecordedFile& file : record.files) entry.writtenBytes += file.size;
-  WriteUninstallEntry(entry);
-  LogEvent("Uninstall entry " + UninstallEntryKey(facts.section));
-  return record;
+  return entry;
 }

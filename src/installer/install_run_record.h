@@ -11,6 +11,7 @@
 #include "installer/install_record.h"
 #include "installer/program_archive.h"
 #include "installer/runtime_install.h"
+#include "installer/uninstall_entry.h"
 
 // A runtime entry a program needs, as the catalogue names it.
 struct NeededRuntimeEntry {
@@ -35,6 +36,13 @@ struct ProgramInstallFacts {
   std::string setupCopy;  // the install folder's copy of the setup
 };
 
+// The record a program will have once its install is in place, and where it goes.
+struct ComposedRecord {
+  std::string path;
+  InstallRecord record;
+  std::vector<std::string> newShared;  // runtime files new to the program's record
+};
+
 class InstallRunRecord {
  public:
   // A new run; groupExisted: the Start-menu group stood before the run made anything.
@@ -46,6 +54,15 @@ class InstallRunRecord {
   // where none stood marked as setup's; its uninstall entry written. Gives
   // the record as written (empty section when it could not be written).
   InstallRecord RecordProgram(const ProgramInstallFacts& facts);
+
+  // RecordProgram in two halves, for an install whose record is moved in with
+  // its files: the record joined with the one it had, less the old release's
+  // files that this one removed; then, once it stands, the counts, marks and
+  // the uninstall entry.
+  ComposedRecord ComposeRecord(const ProgramInstallFacts& facts, const std::vector<std::string>& removed) const;
+  InstallRecord FinishRecord(const ProgramInstallFacts& facts, const ComposedRecord& composed);
+  // What the uninstall entry says of the program with this record.
+  static UninstallEntryFacts EntryFacts(const ProgramInstallFacts& facts, const InstallRecord& record);
 
  private:
   // The program's part of this run, before it is joined with what was recorded.

@@ -4,6 +4,7 @@
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "files/run_log.h"
+#include "installer/program_transaction.h"
 #include "installer/zip_entry_walk.h"
 #include "platform/file_system.h"
 #include "platform/setup_toolkit.h"
@@ -39,22 +40,37 @@ void InstallProgramArchive(const std::string& archivePath, const std::string& fo
         // The shortcut goes to whatever stands there now, new copy or kept newer one.
         if (entry.name == exeName && !linkName.empty() && addIcons) {
           SettleZipWrites(entry);
-          // Unknown counts as standing: a group is only ever removed on the word that setup made it.
-          const std::string programs = StartMenuProgramsFolder();
-          did.groupExisted = programs.empty() || FolderExists(programs + SetupSettings.StartMenuGroup);
-          fCreateShellFolder(SetupSettings.StartMenuGroup);
-          did.madeShortcut =
-              fCreateShellLink(SetupSettings.StartMenuGroup, linkName, LongPathName(entry.outputPath), "") != 0;
-          LogEvent("Shortcut " + SetupSettings.StartMenuGroup + "\\" + linkName + " to " + entry.outputPath);
+          did.linkName = linkName;
+          if (did.transaction == nullptr) MakeProgramShortcut(&did);
         }
       },
-      done != nullptr ? &did.madeFolders : nullptr);
+      done != nullptr ? &did.madeFolders : nullptr, did.transaction);
   if (done == nullptr) return;
-  // The walk has settled its writers: every written file is in place or was given up.
+  // The walk has settled its writers: every written file is in place (or staged) or was given up.
   std::vector<ArchiveFile> kept;
   for (ArchiveFile& file : did.files) {
-    if (file.written && !ReadFileStamp(file.path, &file.size, &file.stamp)) continue;
+    const std::string place = did.transaction != nullptr ? did.transaction->PlaceOf(file.path) : file.path;
+    if (file.written && !ReadFileStamp(place, &file.size, &file.stamp)) continue;
     kept.push_back(file);
   }
   did.files.swap(kept);
+}
+
+void PlanProgramShortcut(ArchiveInstall* done) {
+  if (done->linkName.empty() || done->executable.empty()) return;
+  // Unknown counts as standing: a group is only ever removed on the word that setup made it.
+  const std::string programs = StartMenuProgramsFolder();
+  done->groupExisted = programs.empty() || FolderExists(programs + SetupSettings.StartMenuGroup);
+  done->groupLooked = true;
+  done->madeShortcut = true;
+}
+
+void MakeProgramShortcut(ArchiveInstall* done) {
+  if (done->linkName.empty() || done->executable.empty()) return;
+  if (!done->groupLooked) PlanProgramShortcut(done);
+  fCreateShellFolder(SetupSettings.StartMenuGroup);
+  done->madeShortcut =
+      fCreateShellLink(SetupSettings.StartMenuGroup, done->linkName, LongPathName(done->executable), "") != 0;
+  LogEvent("Shortcut " + SetupSettings.StartMenuGroup + "\\" + done->linkName + " to " + done->executable);
+  done->linkName.clear();
 }

@@ -19,14 +19,21 @@ struct ArchiveFile {
 };
 
 // What installing one archive did, for its install record.
+class ProgramTransaction;
+
 struct ArchiveInstall {
   bool askExisted = false;  // set by the caller: look whether each file stood there before
+  // Set by the caller: the walk is staged into this transaction, nothing moves
+  // into place, and the shortcut waits for MakeProgramShortcut after the commit.
+  ProgramTransaction* transaction = nullptr;
   std::string folder;       // the walk's folder, long form with a trailing backslash
   std::vector<ArchiveFile> files;
   std::vector<std::string> madeFolders;  // parents before children
   bool madeShortcut = false;
   bool groupExisted = true;  // the shortcut's group stood before the shortcut was made
   std::string executable;    // the main executable's path, "" when the archive held none
+  std::string linkName;      // in a staged walk, the shortcut still to make ("" for none)
+  bool groupLooked = false;  // groupExisted was read before the commit (PlanProgramShortcut)
 };
 
 // Extracts the whole archive into folder, replacing only files older than the
@@ -39,3 +46,10 @@ struct ArchiveInstall {
 // install did; a file a writer could not put in place is not in it.
 void InstallProgramArchive(const std::string& archivePath, const std::string& folder, const std::string& linkName,
                            const std::string& executableName, bool addIcons, ArchiveInstall* done = nullptr);
+
+// Before the commit of a staged walk, for the record that moves in with it:
+// whether the group stands, and the shortcut counted as made.
+void PlanProgramShortcut(ArchiveInstall* done);
+// After the commit: the shortcut the walk found the executable for, made as
+// an unstaged walk makes it.
+void MakeProgramShortcut(ArchiveInstall* done);

@@ -82,7 +82,8 @@ void NoteBrokenStructure() {
 }
 
 bool WalkEntries(const std::string& archivePath, const std::string& destination, bool firstEntryOnly,
-                 ZipEntryWriters* writers, const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders) {
+                 ZipEntryWriters* writers, const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders,
+                 ZipStaging* staging) {
   ArchiveOwner archive(OpenZipArchive(archivePath));
   if (archive.get() == nullptr) return false;
   if (unzGoToFirstFile(archive.get()) != UNZ_OK) return false;
@@ -106,7 +107,13 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
       if (folder != ensured) {
         made = !FolderExists(folder);
         if (made) {
-          if (madeFolders != nullptr) NoteMissingFolders(folder, madeFolders);
+          if (madeFolders != nullptr || staging != nullptr) {
+            std::vector<std::string> missing;
+            NoteMissingFolders(folder, &missing);
+            if (staging != nullptr)
+              for (const std::string& each : missing) staging->MadeFolder(each);
+            if (madeFolders != nullptr) madeFolders->insert(madeFolders->end(), missing.begin(), missing.end());
+          }
           EnsureFolder(folder);
         }
         ensured = folder;
@@ -115,6 +122,7 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
       bool plain = made && FoldPlainName(FileNamePart(entry.name), &folded);
       entry.knownAbsent = plain && handedOn.insert(folded).second;
       entry.writers = writers;
+      entry.staging = staging;
       if (visit) visit(archive.get(), entry, destination);
     }
     if (firstEntryOnly) return true;
@@ -129,12 +137,12 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
 }  // namespace
 
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders) {
+                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders, ZipStaging* staging) {
   std::string destination = LongPathName(destinationFolder);
   if (destination.empty() || destination.back() != '\\') destination += '\\';
-  if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit, madeFolders);
+  if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit, madeFolders, staging);
   ZipEntryWriters writers;
-  bool walked = WalkEntries(archivePath, destination, false, &writers, visit, madeFolders);
+  bool walked = WalkEntries(archivePath, destination, false, &writers, visit, madeFolders, staging);
   writers.Settle();
   return walked;
 }
@@ -159,7 +167,7 @@ bool ExtractIfNewer(unzFile archive, const ZipEntry& entry, const std::string& d
   // Any other name may be one a writer is still putting in place.
   if (!entry.knownAbsent) SettleZipWrites(entry);
   if (!EntryIsNewer(entry)) return false;
-  return ExtractCurrentEntry(archive, entry.info, entry.name, destination);
+  return ExtractCurrentEntry(archive, entry.info, entry.name, destination, false, entry.staging);
 }
 
 void SettleZipWrites(const ZipEntry& entry) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/date_time.h"
+#include "installer/zip_staging.h"
 #include "unzip.h"
 
 class ZipEntryWriters;
@@ -22,6 +23,8 @@ struct ZipEntry {
   // The walk's writer threads, which ExtractIfNewer hands entries known to be
   // absent to; null in a walk of the first entry only.
   ZipEntryWriters* writers = nullptr;
+  // Set in a staged walk (installer/zip_staging.h): ExtractIfNewer stages the entry.
+  ZipStaging* staging = nullptr;
 };
 
 // Called for each entry whose name is safe, after the folders of its name
@@ -39,8 +42,11 @@ typedef std::function<void(unzFile archive, const ZipEntry& entry, const std::st
 // given up) when it returns, and the archive is closed on every path.
 // Given madeFolders, each folder the walk made (it did not exist before) is
 // appended to it, long form with a trailing backslash, parents before children.
+// Given staging, the walk is staged: each folder it makes is told before it is
+// made, and ExtractIfNewer stages what it would move into place.
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders = nullptr);
+                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders = nullptr,
+                    ZipStaging* staging = nullptr);
 
 // The rule both installers start from: true when no file stands at the
 // entry's output path, or the one there was last written (local time) before

@@ -57,13 +57,25 @@ bool ReportUnopenableEntry(const std::string& name) {
 }
 
 bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std::string& name,
-                         const std::string& folder, bool noPrompt) {
+                         const std::string& folder, bool noPrompt, ZipStaging* staging) {
   std::string outputPath = folder + name;
-  if (info.uncompressed_size < 1) return WriteEmptyFile(outputPath, noPrompt);
+  const int firstNumber = staging != nullptr ? staging->NextTemporaryNumber() : 0;
+  if (info.uncompressed_size < 1) {
+    if (staging == nullptr) return WriteEmptyFile(outputPath, noPrompt);
+    std::string temporary;
+    FileOwner file(CreateTemporaryBeside(outputPath, firstNumber, &temporary));
+    if (!file.IsOpen()) {
+      SetupSettings.InstallSucceeded = false;
+      return false;
+    }
+    file.Close();
+    staging->Staged(temporary, outputPath);
+    return true;
+  }
   if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportUnopenableEntry(name);
 
   std::string temporary;
-  FileOwner file(CreateTemporaryBeside(outputPath, 0, &temporary));
+  FileOwner file(CreateTemporaryBeside(outputPath, firstNumber, &temporary));
   if (!file.IsOpen()) {
     unzCloseCurrentFile(archive);
     SetupSettings.InstallSucceeded = false;
@@ -79,6 +91,11 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
   bool placed = false;
   if (whole) {
     DateOpenFile(file.get(), info.tmu_date);
+    if (staging != nullptr) {
+      file.Close();
+      staging->Staged(temporary, outputPath);
+      return true;
+    }
     placed = MoveOpenFile(file.get(), outputPath);
   }
   file.Close();

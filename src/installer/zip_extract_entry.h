@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "installer/zip_staging.h"
 #include "unzip.h"
 
 // The size of the pieces an entry is inflated and written in; memory stays at
@@ -30,5 +31,9 @@ bool ReportUnopenableEntry(const std::string& name);
 // moved into place clears InstallSucceeded without a message. An empty entry
 // gives an empty file with the time of its creation. The temporary file is
 // gone on every path. True when the output path now holds the entry.
+//
+// Given staging, the whole, dated file stays under its temporary name and is
+// handed to staging instead (an empty entry too); nothing is removed or moved,
+// so no box but the CRC one comes. True when it was staged.
 bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std::string& name,
-                         const std::string& folder, bool noPrompt = false);
+                         const std::string& folder, bool noPrompt = false, ZipStaging* staging = nullptr);

@@ -70,6 +70,9 @@ int64_t FileLengthOf(FileHandle file);
 // its new name. False, with the file left where it was, when something
 // stands at path or either place refuses it.
 bool MoveOpenFile(FileHandle file, const std::string& to);
+// Asks for what was written through the handle to reach the disk before it
+// returns, for a journal that must outlive a power cut; false on error.
+bool FlushFileToDisk(FileHandle file);
 // Closes the handle; kNoFile is accepted and ignored.
 void CloseFileHandle(FileHandle file);
 

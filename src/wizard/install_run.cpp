@@ -2,6 +2,7 @@
 #include "wizard/install_run.h"
 
 #include "files/file_helpers.h"
+#include "installer/program_transaction.h"
 #include "platform/setup_toolkit.h"
 #include "settings/setup_settings.h"
 #include "transfer/download_steps.h"
@@ -16,6 +17,9 @@ void InstallRun::Run() {
   const std::string startMenu = StartMenuProgramsFolder();
   record_.StartRun(startMenu.empty() || FolderExists(startMenu + SetupSettings.StartMenuGroup));
   Prepare();
+  // A run that ended in the middle of a program's commit left its journal:
+  // that program is made one whole release again before anything else.
+  RecoverInstallJournals(installFolder_);
   // Canceled while the catalogue was fetched: nothing is left to draw up.
   if (Canceled()) return;
   // The catalogue had to be fetched again and the publisher keys refused it: nothing of it is used.

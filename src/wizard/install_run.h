@@ -57,6 +57,9 @@ class InstallRun {
   bool InstallPrograms();
   std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
   void ForgetDamagedArchive(const std::string& url, const std::string& archive);
+  // install_run_program.cpp: one program's archive installed as one transaction.
+  void InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
+                      const std::string& fetchFailure);
   // install_run.cpp
   void CountStep();
   void End();

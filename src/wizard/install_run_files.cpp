@@ -142,44 +142,7 @@ bool InstallRun::InstallPrograms() {
     } else if (!atHand) {
       NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
     } else {
-      // Whether this program's install went whole: the archive's install only ever clears the flag.
-      const bool before = SetupSettings.InstallSucceeded;
-      SetupSettings.InstallSucceeded = true;
-      std::string name = GetIniValue(catalogue, section, "Name");
-      view_.ShowActivity("Installing " + name + "...");
-      ProgramInstallFacts facts;
-      facts.installFolder = installFolder_;
-      facts.section = section;
-      facts.name = name;
-      facts.version = GetIniValue(catalogue, section, "Version");
-      facts.folder =
-          ExpandPathMacros(GetIniValue(catalogue, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
-      facts.linkName = GetIniValue(catalogue, section, "LinkName", name);
-      const std::string exeFile = GetIniValue(catalogue, section, "EXEFile");
-      facts.executableName = ProgramExecutableName(archive, exeFile);
-      const int64_t damagedBefore = DamagedEntryCount();
-      InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
-      const bool damaged = DamagedEntryCount() != damagedBefore;
-      if (damaged) ForgetDamagedArchive(url, archive);
-      facts.newRegKey = GetIniValue(catalogue, section, "NewRegKey");
-      if (!facts.newRegKey.empty()) {
-        facts.regKeyExisted = RegKeyExists(facts.newRegKey);
-        CreateRegValue(facts.newRegKey);
-      }
-      facts.runtimeEntries = ProgramRuntimeEntries(catalogue, section);
-      facts.setupCopy = setupCopy_;
-      record_.RecordProgram(facts);
-      const bool whole = SetupSettings.InstallSucceeded;
-      SetupSettings.InstallSucceeded = before && whole;
-      if (!fetchFailure.empty()) {
-        NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
-      } else if (damaged) {
-        NoteProgram(section, kOutcomeFailed, "its archive is damaged");
-      } else if (!whole) {
-        NoteProgram(section, kOutcomeFailed, "a file of its archive could not be installed");
-      } else {
-        NoteProgram(section, kOutcomeDelivered, "");
-      }
+      InstallProgram(section, url, archive, fetchFailure);
       PumpPendingEvents();
     }
     CountStep();

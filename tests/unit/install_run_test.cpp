@@ -1,188 +1,9 @@
 // install_run_test.cpp: the install run behind Finish on a shown SetupMain against a scripted server: what lands where, the registry, shortcuts, progress, the end texts, skips and cancel.
-#include <gtest/gtest.h>
+#include "unit/install_run_fixture.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "forms/setup_main.h"
-#include "host/posix/posix_canvas.h"
-#include "host/posix/posix_host.h"
-#include "settings/setup_settings.h"
-#include "files/file_helpers.h"
-#include "installer/install_record.h"
-#include "installer/shared_files.h"
-#include "installer/uninstall_entry.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/own_module.h"
-#include "platform/posix/posix_socket_script.h"
-#include "platform/posix/posix_toolkit.h"
-#include "platform/posix/posix_world.h"
-#include "platform/setup_toolkit.h"
-#include "registry/registry_key_tree.h"
-#include "registry/registry_ops.h"
-#include "support/meanwhile.h"
-#include "support/sha256_hex.h"
-#include "support/test_files.h"
-#include "support/test_world.h"
-#include "transfer/command_channel.h"
-#include "support/wizard_test_end.h"
-
-using std::string;
-using std::vector;
+#include "installer/install_journal.h"
 
 namespace {
-
-const char* const kMissing = "<missing>";
-const char* const kSetupBytes = "MZ the setup program";
-const char* const kCancelQuestion = "Are you sure you want to cancel installation?";
-const int kCancelStyle = kBoxYesNo | kBoxIconQuestion | kBoxDefault2;
-const char* const kCouldNotConnect =
-    "Could not connect.  Click Retry to try downloading the file again,\r\n"
-    "Ignore to skip this file, or Abort to cancel installation.";
-const int kChoiceStyle = kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2;
-
-string FixtureBytes(const string& name) {
-  std::ifstream in(string(DAROVAD_ZIP_FIXTURES) + "/" + name, std::ios::binary);
-  return string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-string Ok(const string& body) {
-  return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-string Contents(const string& path) { return ReadFileOr(path, kMissing); }
-
-// The names a folder holds on disk, with their letter case.
-vector<string> NamesIn(const string& folder) {
-  vector<string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(HostPathOf(folder), error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The percentages TotalBar drew, each run of one value once.
-vector<string> DrawnPercentages(const Control& box) {
-  vector<string> drawn;
-  for (const CanvasOp& op : RecordedCanvasOps(box))
-    if (op.kind == kCanvasText && (drawn.empty() || drawn.back() != op.text)) drawn.push_back(op.text);
-  return drawn;
-}
-
-// Keeps every caption a label shows while the run waits on the network.
-class CaptionWatch : public Form {
- public:
-  explicit CaptionWatch(const Control& label) : Form("CaptionWatch"), label_(label) {
-    Control* timer = &Add(kTimer, "Watch", nullptr, 0, 0, 0, 0);
-    timer->interval = 10;
-    timer->Timer = [this] {
-      if (seen.empty() || seen.back() != label_.caption) seen.push_back(label_.caption);
-    };
-    Show();
-    timer->SetEnabled(true);
-  }
-  vector<string> seen;
-
- private:
-  const Control& label_;
-};
-
-class InstallRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetPosixHost();
-    ResetPosixToolkit();
-    saved_ = SetupSettings;
-    SetupSettings.MachineRegistryRoot = FreshTestKey();
-    SetupSettings.DefaultFolderName = "Brightwater Software";
-    SetupSettings.UserAgentLine = "User-Agent: DARovad/1.2.0\r\n";
-    SetupSettings.BaseUrl = "http://pub.test";
-    programFolder_ = FreshTestFolder();
-    // A group of its own per test: the world's Start menu outlives the test.
-    group_ = "Brightwater " + FileNamePart(programFolder_.substr(0, programFolder_.size() - 1));
-    SetupSettings.StartMenuGroup = group_;
-    newKey_ = FreshTestKey() + "Editor";
-    install_ = FreshTestFolder() + "Target\\";
-    UseOwnName("DARovad.exe");
-    w_ = std::make_unique<SetupMain>();
-    w_->Show();
-    w_->UseProxy->SetValue(0);
-  }
-  void TearDown() override {
-    DenyWorldWrites("");
-    EndWizardTest(w_, saved_);
-  }
-
-  void UseOwnName(const string& name) {
-    PlantFile(programFolder_ + name, kSetupBytes);
-    SetWorldOwnModule(programFolder_ + name, ModuleVersion{1, 2, 0, 1});
-  }
-
-  // Two programs and three runtime files: Editor needs one single entry and the
-  // group Common of two; Viewer needs Common only, fetched once for both.
-  string Catalogue() const {
-    return "[Main]\r\nCount=2\r\nHost=http://pub.test\r\nProgram0=Editor\r\nProgram1=Viewer\r\n"
-           "[Editor]\r\nName=Text Editor\r\nProgram=/files/editor.zip\r\nEXEFile=game.exe\r\n"
-           "InstallTo=$(AppPath)Editor\r\nNewRegKey=" + newKey_ + "\r\n"
-           "RuntimeCount=2\r\nFile0=/rt/one.zip|$(AppPath)rt1\r\nFile1=Common\r\n"
-           "[Common]\r\nCount=2\r\nFile0=/rt/two.zip|$(AppPath)rt2\r\nFile1=/rt/three.zip|$(AppPath)rt3\r\n"
-           "[Viewer]\r\nName=Viewer\r\nProgram=/files/viewer.zip\r\nLinkName=Picture Viewer\r\n"
-           "EXEFile=game.exe\r\nRuntimeCount=1\r\nFile0=Common\r\n";
-  }
-  string OwnCatalogue() const { return programFolder_ + "download\\programlist.ini"; }
-
-  SocketScript& Server() { return ScriptPeer("pub.test", "80"); }
-  // Each file on its own connection, answered after a little while.
-  void Serve(const string& body) { Server().Accept().ExpectRequest().Pause(100).Reply(Ok(body)); }
-  void ServeFiveFiles() {
-    for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
-    for (int i = 0; i < 2; ++i) Serve(FixtureBytes("game.zip"));
-  }
-
-  // From the welcome page, with the catalogue where the catalogue step leaves it,
-  // to the ready page with these programs selected.
-  void ReachReadyPage(const string& catalogue, const vector<int>& selected, const string& installFolder) {
-    PlantFile(OwnCatalogue(), catalogue);
-    w_->CataloguePath = OwnCatalogue();
-    w_->cmdNext->RaiseClick();
-    for (int i : selected) w_->ProgramList->ToggleItem(i);
-    w_->InstallPath->SetCaption(installFolder);
-    w_->cmdNext->RaiseClick();
-    ASSERT_EQ(2, w_->CurrentPage);
-    ASSERT_EQ("&Finish", w_->cmdNext->caption);
-  }
-  void Finish() { w_->cmdNext->RaiseClick(); }
-
-  vector<string> RequestLines() {
-    vector<string> lines;
-    for (const string& request : Server().Requests()) lines.push_back(request.substr(0, request.find("\r\n")));
-    return lines;
-  }
-  string Link(const string& name) const { return StartMenuProgramsFolder() + group_ + "\\" + name + ".lnk"; }
-  string LinkTarget(const string& name) const {
-    WorldShellLink link;
-    return ReadWorldShellLink(Link(name), &link) ? link.target : kMissing;
-  }
-  bool KeyExists(const string& keyPath) const {
-    string parent = DirectoryPart(keyPath.substr(0, keyPath.size()));
-    for (int32_t i = 0;; ++i) {
-      string name = EnumRegKey(parent, i);
-      if (name.empty()) return false;
-      if (name == FileNamePart(keyPath)) return true;
-    }
-  }
-
-  SetupSettingsRecord saved_;
-  std::unique_ptr<SetupMain> w_;
-  string programFolder_, install_, group_, newKey_;
-};
 
 // ---- A whole run ----
 
@@ -776,7 +597,9 @@ TEST_F(InstallRecordRunTest, TwoProgramsSharingAGroupAreRecordedCountedAndListed
   EXPECT_TRUE(SetupSettings.InstallSucceeded);
 }
 
-TEST_F(InstallRecordRunTest, InstallingAgainAddsTheNewFilesForgetsNoneAndCountsNothingTwice) {
+// A new release replaces the old one whole: what it lacks goes, unless
+// somebody changed it since; what the first run found keeps its word.
+TEST_F(InstallRecordRunTest, InstallingAgainRemovesWhatTheNewReleaseLacksUnlessChangedAndCountsNothingTwice) {
   PlantFile(install_ + "rt3\\comp.dll", "MZ theirs");
   ReachReadyPage(RecordCatalogue(), {0}, install_);
   w_->AddIcons->SetValue(1);
@@ -788,7 +611,9 @@ TEST_F(InstallRecordRunTest, InstallingAgainAddsTheNewFilesForgetsNoneAndCountsN
   ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &first));
 
   // Again, with an archive that holds other files and no game.exe; rt1 has no
-  // DllName and is fetched again, the group's files are found current.
+  // DllName and is fetched again, the group's files are found current. The
+  // user changed level.txt meanwhile.
+  PlantFile(install_ + "Editor\\data\\level.txt", "my own level");
   NewWindow();
   ReachReadyPage(RecordCatalogue(), {0}, install_);
   w_->AddIcons->SetValue(1);
@@ -802,9 +627,12 @@ TEST_F(InstallRecordRunTest, InstallingAgainAddsTheNewFilesForgetsNoneAndCountsN
   ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &again));
   vector<string> files;
   for (const RecordedFile& file : again.files) files.push_back(file.path);
-  EXPECT_EQ((vector<string>{t + "Editor\\game.exe", t + "Editor\\data\\level.txt", t + "Editor\\comp.dll",
-                            t + "Editor\\extra.txt"}),
+  EXPECT_EQ((vector<string>{t + "Editor\\data\\level.txt", t + "Editor\\comp.dll", t + "Editor\\extra.txt"}),
             files);
+  EXPECT_FALSE(FileExists(t + "Editor\\game.exe"));
+  EXPECT_EQ("my own level", Contents(t + "Editor\\data\\level.txt"));
+  EXPECT_EQ("MZ component", Contents(t + "Editor\\comp.dll"));
+  EXPECT_FALSE(FileExists(InstallJournalPath(install_, "Editor")));
   EXPECT_EQ(first.folders, again.folders);
   // What the first run found and did stays: the group it made, the key it made, the files it put in place.
   EXPECT_EQ(first.shortcutName, again.shortcutName);
@@ -821,9 +649,9 @@ TEST_F(InstallRecordRunTest, InstallingAgainAddsTheNewFilesForgetsNoneAndCountsN
   ASSERT_EQ(1u, again.values.size());
   EXPECT_FALSE(again.values[0].existedBefore);
   EXPECT_EQ(0, again.damagedLines);
-  // The entry speaks of all of it: 20 + 18 bytes, and the executable the first archive brought.
+  // The entry speaks of the release that stands: its files, and no executable.
   EXPECT_EQ("1", EntryValue("Editor", "EstimatedSize"));
-  EXPECT_EQ(t + "Editor\\game.exe", EntryValue("Editor", "DisplayIcon"));
+  EXPECT_EQ("", EntryValue("Editor", "DisplayIcon"));
 }
 
 }  // namespace

@@ -81,6 +81,10 @@ bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t co
   return WriteFile(handle, buffer, count, &put, 0) && put == static_cast<DWORD>(count);
 }
 
+bool FlushFileToDisk(FileHandle file) {
+  return file != kNoFile && FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != 0;
+}
+
 int64_t FileLengthOf(FileHandle file) {
   LARGE_INTEGER size;
   if (file == kNoFile || !GetFileSizeEx(reinterpret_cast<HANDLE>(file), &size)) return -1;

@@ -100,9 +100,11 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   ASSERT_NO_FATAL_FAILURE(RunToFinish({kDamaged, kMissing}));
   ASSERT_NO_FATAL_FAILURE(Answer("CRC error in file \"damaged.txt\"", "OK"));
   ExpectIncompleteFinalPage();
+  // Nothing of an archive with a damaged entry is installed.
   EXPECT_EQ("old copy", ReadText(install_ + "Damaged\\damaged.txt"));
-  EXPECT_EQ("first entry", ReadText(install_ + "Damaged\\good.txt"));
-  EXPECT_EQ("last entry", ReadText(install_ + "Damaged\\after.txt"));
+  EXPECT_FALSE(Exists(install_ + "Damaged\\good.txt"));
+  EXPECT_FALSE(Exists(install_ + "Damaged\\after.txt"));
+  EXPECT_FALSE(Exists(install_ + "installed\\Damaged.txt"));
   const std::vector<std::string> both = {"GET /publisher/damaged.zip", "GET /publisher/missing.zip"};
   EXPECT_EQ(both, RequestedPaths());
 
@@ -119,6 +121,53 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   EXPECT_FALSE(MachineKeyExists(uninstall + "Missing"));
   EXPECT_TRUE(Exists(install_ + "installed\\Notes.txt"));
   EXPECT_EQ("Notes", MachineText(uninstall + "Notes", "DisplayName"));
+}
+
+// An update that fails part way, by a damaged entry or by a file in use that
+// the user will not close, leaves the installed release whole: not one file
+// of the new one among the old.
+TEST_F(InstallFaults, AnUpdateThatFailsPartWayLeavesTheInstalledReleaseWhole) {
+  const std::string archive = "/publisher/damaged.zip";
+  const std::string damaged = ServedFile(archive);
+  ASSERT_NE("<missing>", damaged);
+  const std::string folder = install_ + "Damaged\\";
+  auto expectReleaseOne = [&] {
+    EXPECT_EQ("first entry v1", ReadText(folder + "good.txt"));
+    EXPECT_EQ("damaged v1", ReadText(folder + "damaged.txt"));
+    EXPECT_EQ("last entry v1", ReadText(folder + "after.txt"));
+    EXPECT_FALSE(Exists(install_ + "installed\\Damaged.journal"));
+  };
+  ASSERT_TRUE(ReplaceServedFile(archive, ServedFile("/publisher/damaged-v1.zip")));
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kDamaged}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  expectReleaseOne();
+  const std::string record = ReadText(install_ + "installed\\Damaged.txt");
+
+  // The newer release with its middle entry damaged.
+  ASSERT_TRUE(ReplaceServedFile(archive, damaged));
+  ASSERT_NO_FATAL_FAILURE(RunAgain({kDamaged}));
+  ASSERT_NO_FATAL_FAILURE(Answer("CRC error in file \"damaged.txt\"", "OK"));
+  ExpectIncompleteFinalPage();
+  expectReleaseOne();
+  EXPECT_EQ(record, ReadText(install_ + "installed\\Damaged.txt"));
+
+  // A whole newer release, while a file of the installed one is held open.
+  ASSERT_TRUE(ReplaceServedFile(archive, ServedFile("/publisher/damaged-v2.zip")));
+  {
+    HANDLE held = CreateFileA((folder + "after.txt").c_str(), GENERIC_READ, 0, 0, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ASSERT_NO_FATAL_FAILURE(RunAgain({kDamaged}));
+    std::string text;
+    HWND box = WaitForMessageBox(program_.processId, 60000, &text);
+    EXPECT_NE(std::string::npos, text.find("Cannot overwrite " + folder + "after.txt")) << text;
+    ASSERT_TRUE(box && PressMessageBoxButton(box, "Cancel"));
+    ExpectIncompleteFinalPage();
+    CloseHandle(held);
+  }
+  expectReleaseOne();
+  EXPECT_EQ(record, ReadText(install_ + "installed\\Damaged.txt"));
+  // Other tests of the run serve the damaged archive.
+  EXPECT_TRUE(ReplaceServedFile(archive, damaged));
 }
 
 // A damaged archive in the cache would be taken again by every later run and

@@ -1,0 +1,93 @@
+// install_run_program.cpp: one program installed as a whole release or not at all: its archive staged, checked, then moved in with its record.
+#include "wizard/install_run.h"
+
+#include "settings/setup_settings.h"
+#include "catalogue/ini_value.h"
+#include "installer/dropped_files.h"
+#include "installer/path_macros.h"
+#include "installer/program_archive.h"
+#include "installer/program_transaction.h"
+#include "installer/zip_damage.h"
+#include "registry/registry_key_tree.h"
+#include "registry/registry_ops.h"
+#include "wizard/download_plan.h"
+
+void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
+                                const std::string& fetchFailure) {
+  const std::string& catalogue = cataloguePath_;
+  // Whether this program's install went whole: the archive's install only ever clears the flag.
+  const bool before = SetupSettings.InstallSucceeded;
+  SetupSettings.InstallSucceeded = true;
+  std::string name = GetIniValue(catalogue, section, "Name");
+  view_.ShowActivity("Installing " + name + "...");
+  ProgramInstallFacts facts;
+  facts.installFolder = installFolder_;
+  facts.section = section;
+  facts.name = name;
+  facts.version = GetIniValue(catalogue, section, "Version");
+  facts.folder = ExpandPathMacros(GetIniValue(catalogue, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
+  facts.linkName = GetIniValue(catalogue, section, "LinkName", name);
+  const std::string exeFile = GetIniValue(catalogue, section, "EXEFile");
+  facts.executableName = ProgramExecutableName(archive, exeFile);
+
+  ProgramTransaction transaction(installFolder_, section);
+  if (!transaction.Begin()) {
+    SetupSettings.InstallSucceeded = false;
+    NoteProgram(section, kOutcomeFailed, "its journal could not be written in the install folder");
+    return;
+  }
+  facts.archive.transaction = &transaction;
+  const int64_t damagedBefore = DamagedEntryCount();
+  InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
+  const bool damaged = DamagedEntryCount() != damagedBefore;
+  if (damaged) ForgetDamagedArchive(url, archive);
+
+  std::string why;
+  if (damaged) {
+    why = "its archive is damaged";
+  } else if (!SetupSettings.InstallSucceeded || !transaction.Usable()) {
+    why = "a file of its archive could not be written";
+  } else if (Canceled()) {
+    why = "setup was canceled";
+  }
+  if (!why.empty()) {
+    // Nothing of the new release was moved in: the installed one stays whole.
+    transaction.RollBack();
+    SetupSettings.InstallSucceeded = false;
+    NoteProgram(section, kOutcomeFailed, why);
+    return;
+  }
+
+  facts.newRegKey = GetIniValue(catalogue, section, "NewRegKey");
+  if (!facts.newRegKey.empty()) facts.regKeyExisted = RegKeyExists(facts.newRegKey);
+  facts.runtimeEntries = ProgramRuntimeEntries(catalogue, section);
+  facts.setupCopy = setupCopy_;
+  PlanProgramShortcut(&facts.archive);
+
+  // The previous release's files that this one lacks go with the commit, and leave the record.
+  InstallRecord previous;
+  std::vector<std::string> dropped;
+  if (ReadInstallRecord(InstallRecordPath(installFolder_, section), &previous)) {
+    const std::string programFolder = facts.archive.folder.empty() ? facts.folder : facts.archive.folder;
+    dropped = DroppedFiles(previous, facts.archive, programFolder, installFolder_);
+  }
+  for (const std::string& path : dropped) transaction.Remove(path);
+  const ComposedRecord composed = record_.ComposeRecord(facts, dropped);
+  const UninstallEntryFacts entry = InstallRunRecord::EntryFacts(facts, composed.record);
+  if (!transaction.StageText(composed.path, FormatInstallRecord(composed.record)) ||
+      !transaction.Commit(entry.version, facts.archive.executable, entry.setupCopy)) {
+    if (!transaction.Abandoned()) transaction.RollBack();
+    SetupSettings.InstallSucceeded = false;
+    NoteProgram(section, kOutcomeFailed, "a file of its installed release is in use or could not be replaced");
+    return;
+  }
+
+  MakeProgramShortcut(&facts.archive);
+  if (!facts.newRegKey.empty()) CreateRegValue(facts.newRegKey);
+  record_.FinishRecord(facts, composed);
+  transaction.Finish();
+  // A file that was not delivered cleared the flag before: an older whole copy was installed.
+  SetupSettings.InstallSucceeded = before;
+  NoteProgram(section, fetchFailure.empty() ? kOutcomeDelivered : kOutcomeFailed,
+              fetchFailure.empty() ? "" : "its archive: " + fetchFailure);
+}

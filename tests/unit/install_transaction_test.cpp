@@ -1,0 +1,179 @@
+// install_transaction_test.cpp: an update is one whole release or none: faults at every step of the staged install and its commit, and what the next run finishes or undoes.
+#include "unit/install_run_fixture.h"
+
+#include <functional>
+#include <map>
+
+#include "installer/install_journal.h"
+#include "installer/program_transaction.h"
+#include "installer/zip_extract_entry.h"
+#include "installer/zip_remove_old_file.h"
+
+namespace {
+
+// Where a commit stops as a process that ended would; -1 lets every step go on.
+int stopAtStep = -1;
+int stepsSeen = 0;
+
+bool StopAt(int step) {
+  stepsSeen = step + 1;
+  return step != stopAtStep;
+}
+
+// What stands of the program: every file under its folder, its record and its entry's version.
+struct Standing {
+  std::map<string, string> files;  // relative path: contents
+  string record;
+  string version;
+  bool journal = false;
+  bool operator==(const Standing& o) const {
+    return files == o.files && record == o.record && version == o.version && journal == o.journal;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Standing& s) {
+  for (const auto& file : s.files) out << file.first << "=" << file.second << "; ";
+  return out << "version " << s.version << (s.journal ? ", journal" : "") << "\n" << s.record;
+}
+
+class InstallTransactionTest : public InstallRunTest {
+ protected:
+  void TearDown() override {
+    SetCommitStepWatch(nullptr);
+    stopAtStep = -1;
+    InstallRunTest::TearDown();
+  }
+
+  string ReleaseCatalogue(const string& version) const {
+    return "[Main]\r\nCount=1\r\nHost=http://pub.test\r\nProgram0=Editor\r\n"
+           "[Editor]\r\nName=Text Editor\r\nVersion=" + version + "\r\nProgram=/files/editor.zip\r\n"
+           "InstallTo=$(AppPath)Editor\r\n";
+  }
+
+  // A run of the wizard into a fresh window, serving archive as the program's;
+  // before is told once the window is there, to script its boxes.
+  void InstallRelease(const string& archive, const string& version, const std::function<void()>& before = {}) {
+    ResetPosixHost();
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->UseProxy->SetValue(0);
+    if (before) before();
+    ReachReadyPage(ReleaseCatalogue(version), {0}, install_);
+    Serve(FixtureBytes(archive));
+    Finish();
+    AdvanceVirtualClock(1500);
+  }
+
+  // A fresh install folder holding release one.
+  void StartWithReleaseOne() {
+    install_ = FreshTestFolder() + "Target\\";
+    InstallRelease("release1.zip", "1.0");
+    ASSERT_TRUE(SetupSettings.InstallSucceeded);
+  }
+
+  Standing Now() const {
+    Standing now;
+    const std::filesystem::path root = HostPathOf(install_ + "Editor");
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file()) continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      now.files[std::filesystem::relative(it->path(), root).string()] =
+          string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The record names the case's own folder; the comparison is of what it says of the release.
+    now.record = Contents(InstallRecordPath(install_, "Editor"));
+    for (size_t at; (at = now.record.find(install_)) != string::npos;) now.record.replace(at, install_.size(), "<>");
+    now.version = GetRegValue(UninstallEntryKey("Editor") + "DisplayVersion").AsText();
+    now.journal = FileExists(InstallJournalPath(install_, "Editor"));
+    return now;
+  }
+};
+
+TEST_F(InstallTransactionTest, AnUpdateIsOneWholeReleaseWhateverFailsAndWhereverTheProcessEnds) {
+  // The two releases as a clean update leaves them.
+  StartWithReleaseOne();
+  const Standing one = Now();
+  SetCommitStepWatch(StopAt);
+  InstallRelease("release2.zip", "2.0");
+  SetCommitStepWatch(nullptr);
+  ASSERT_TRUE(SetupSettings.InstallSucceeded);
+  const Standing two = Now();
+  // Each move of the commit, the "committed" line, and the clean-up after it.
+  const int steps = stepsSeen;
+  EXPECT_EQ(5 + 2, steps) << "a.txt, sub\\c.txt, e.txt and the record staged, d.txt removed; b.txt is as old and stays";
+  ASSERT_EQ((std::map<string, string>{{"a.txt", "release two a"}, {"b.txt", "release b"},
+                                      {"sub/c.txt", "release two c"}, {"e.txt", "release two e"}}),
+            two.files)
+      << "d.txt, which the second release lacks, goes";
+  EXPECT_EQ("2.0", two.version);
+  EXPECT_EQ("1.0", one.version);
+  EXPECT_EQ(string::npos, two.record.find("d.txt"));
+
+  struct Case {
+    string what;
+    string archive;
+    string crcBox;    // the damaged entry's box, when it is read
+    string heldFile;  // held open through the run: in use at the commit, Cancel pressed
+    string refused;   // a folder of the program that refuses new files
+    bool stopsAtEveryStep = false;
+    bool endsNew;     // else the first release stands
+  };
+  const Case cases[] = {
+      {"entry 0 damaged", "release2-damaged-0.zip", "a.txt", "", "", false, false},
+      // b.txt is as old in both releases: it is not read, so its damage is never seen.
+      {"entry 1 damaged, not read", "release2-damaged-1.zip", "", "", "", false, true},
+      {"entry 2 damaged", "release2-damaged-2.zip", "sub\\c.txt", "", "", false, false},
+      {"entry 3 damaged", "release2-damaged-3.zip", "e.txt", "", "", false, false},
+      {"a file in use, Cancel", "release2.zip", "", "sub\\c.txt", "", false, false},
+      {"a folder that refuses files", "release2.zip", "", "", "sub", false, false},
+      {"the process ends at a step of the commit", "release2.zip", "", "", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int stop = 0;; ++stop) {
+      SCOPED_TRACE(c.stopsAtEveryStep ? "stopped before step " + std::to_string(stop) : "");
+      StartWithReleaseOne();
+      ASSERT_EQ(one, Now());
+      const string held = install_ + "Editor\\" + c.heldFile;
+      auto script = [&] {
+        if (!c.crcBox.empty())
+          ExpectMessageBox(CrcErrorText(c.crcBox), kBoxOk | kBoxIconExclamation, kAnswerOk);
+        if (!c.heldFile.empty())
+          ExpectMessageBox(CannotOverwriteText(held), kBoxRetryCancel | kBoxIconExclamation, kAnswerCancel);
+      };
+      if (!c.refused.empty()) DenyWorldWrites(install_ + "Editor\\" + c.refused);
+      stepsSeen = 0;
+      if (c.stopsAtEveryStep) {
+        stopAtStep = stop;
+        SetCommitStepWatch(StopAt);
+      }
+      {
+        FileOwner holding(c.heldFile.empty() ? kNoFile : OpenFileHandle(held, kOpenForRead, kShareNone));
+        InstallRelease(c.archive, "2.0", script);
+      }
+      DenyWorldWrites("");
+      SetCommitStepWatch(nullptr);
+      EXPECT_TRUE(PendingMessageBoxes().empty());
+      EXPECT_TRUE(UnexpectedMessageBoxes().empty());
+      if (!c.stopsAtEveryStep) {
+        EXPECT_EQ(c.endsNew, SetupSettings.InstallSucceeded);
+        EXPECT_EQ(c.endsNew ? two : one, Now());
+        break;
+      }
+      if (stop >= steps) {
+        // The watch let every step go on: the update is whole.
+        EXPECT_EQ(two, Now());
+        break;
+      }
+      // The next run finds the journal: before "committed" it puts the first
+      // release back, after it it finishes the second.
+      EXPECT_TRUE(Now().journal);
+      RecoverInstallJournals(install_);
+      EXPECT_EQ(stop == steps - 1 ? two : one, Now()) << "never a mix of the two releases";
+    }
+  }
+}
+
+}  // namespace
