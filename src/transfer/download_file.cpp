@@ -170,8 +170,8 @@ DownloadStep RefetchOutdatedCopy(DownloadRun& run, const std::string& file) {
 
 DownloadStep ReadOutcome(DownloadRun& run) {
   TransferState& t = run.t;
-  // What was written stays, unstamped: the next run's comparison decides
-  // whether it is resumed or fetched whole.
+  // What was written stays, unstamped: its time is none of the server's, so
+  // the next run's If-Range, or else the comparison, has it fetched whole.
   if (t.ReplyAbandoned) {
     SetupSettings.InstallSucceeded = false;
     return kFinishStep;
