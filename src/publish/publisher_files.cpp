@@ -1,8 +1,6 @@
 // publisher_files.cpp: the catalogue's file names, hashing files, and reading an archive's first entry for the tool.
 #include "publish/publisher_files.h"
 
-#include <cstdio>
-
 #include "files/file_helpers.h"
 #include "installer/zip_archive_io.h"
 #include "installer/zip_entry_date.h"
@@ -117,18 +115,6 @@ FirstEntryFacts ReadFirstEntryFacts(const std::string& archivePath) {
   }
   unzClose(archive);
   return facts;
-}
-
-std::string HttpDateText(DateTime date) {
-  SystemTime parts = {};
-  if (date == 0 || !DateTimeToSystemTime(date, &parts)) return std::string();
-  static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char text[64];
-  std::snprintf(text, sizeof text, "%s, %02u %s %04u %02u:%02u:%02u GMT", days[parts.dayOfWeek % 7], parts.day,
-                months[(parts.month + 11) % 12], parts.year, parts.hour, parts.minute, parts.second);
-  return text;
 }
 
 std::string VersionTextOf(const FixedFileInfo& version) {

@@ -6,6 +6,7 @@
 
 #include "files/date_time.h"
 #include "installer/file_version.h"
+#include "transfer/http_date.h"
 
 extern const char kCatalogueName[];           // "programlist.ini"
 extern const char kCatalogueSignatureName[];  // "programlist.ini.sig"
@@ -44,9 +45,8 @@ bool PathFitsAHashKey(const std::string& path);
 // temporary copy of the entry beside the archive, removed again.
 FirstEntryFacts ReadFirstEntryFacts(const std::string& archivePath);
 
-// The date as an install specification writes it: "Thu, 01 Jan 2026 12:00:00 GMT"
-// (the entry's local time, with no zone conversion); "" for no date.
-std::string HttpDateText(DateTime date);
+// The tool writes an entry's date (its local time, as it is) with
+// HttpDateText of transfer/http_date.h.
 std::string VersionTextOf(const FixedFileInfo& version);
 
 // An install specification's fields as written: each field's place in the

@@ -16,6 +16,7 @@
 #include "platform/file_times.h"
 #include "transfer/http_date.h"
 #include "transfer/pinned_body.h"
+#include "transfer/range_refusal.h"
 #include "transfer/reply_headers.h"
 #include "transfer/reply_reception.h"
 #include "transfer/secure_channel.h"
@@ -32,32 +33,6 @@ std::string ProgramFolder() {
 // Such a file is never written: the call skips it as after Ignore.
 bool LeavesCache(const TransferState& t) {
   return UrlToCachePath(t.TargetFile).empty() || UrlToCachePath(t.RequestPath).empty();
-}
-
-// A 416 to our open-ended range means the file is whole already, when the
-// server's total (Content-Range: bytes */N) agrees with its length or the
-// server gives none.
-bool RangeRefusalDelivered(const TransferState& t) {
-  if (GetStatusCode(t.ReplyHeader) != 416) return false;
-  int64_t size = 0;
-  int64_t stamp = 0;
-  if (!ReadFileStamp(UrlToCachePath(t.RequestPath), &size, &stamp)) return false;
-  std::string range = GetHeaderValue(t.ReplyHeader, "Content-Range");
-  std::string::size_type slash = range.find('/');
-  if (slash == std::string::npos) return true;
-  std::string total = TrimSpaces(range.substr(slash + 1));
-  if (total.empty() || total == "*") return true;
-  int64_t length = 0;
-  return ReadDecimalNumber(total, &length) && length == size;
-}
-
-// A 416 whose total is below the part: the server's file is now shorter than
-// what we hold (it changed), so no range of it continues the part.
-bool PartOutgrewServersFile(const TransferState& t) {
-  if (GetStatusCode(t.ReplyHeader) != 416) return false;
-  int64_t size = 0, stamp = 0, total = 0;
-  return ReadFileStamp(UrlToCachePath(t.RequestPath), &size, &stamp) &&
-         GetContentRangeTotal(t.ReplyHeader, &total) && total < size;
 }
 
 // The server's time for the file: Last-Modified, else Date; nothing without either.
@@ -180,10 +155,23 @@ DownloadStep RefetchPinnedCopy(DownloadRun& run, const std::string& file) {
   return FileExists(file) ? kMismatchStep : kConnectStep;
 }
 
+// A copy that the server's file has left behind goes, and the file comes whole
+// on a new connection; without the copy the next request has no range, so
+// this comes once. One that would not go is not delivered instead, or every
+// new request would meet it again.
+DownloadStep RefetchOutdatedCopy(DownloadRun& run, const std::string& file) {
+  CloseConnectionAndFile(run.t);
+  DeleteOneFile(file);
+  if (IsCanceled(run.t)) return kFinishStep;
+  if (!FileExists(file)) return kConnectStep;
+  SetupSettings.InstallSucceeded = false;
+  return kFinishStep;
+}
+
 DownloadStep ReadOutcome(DownloadRun& run) {
   TransferState& t = run.t;
-  // What was written stays, unstamped: the next run's comparison decides
-  // whether it is resumed or fetched whole.
+  // What was written stays, unstamped: its time is none of the server's, so
+  // the next run's If-Range, or else the comparison, has it fetched whole.
   if (t.ReplyAbandoned) {
     SetupSettings.InstallSucceeded = false;
     return kFinishStep;
@@ -198,18 +186,18 @@ DownloadStep ReadOutcome(DownloadRun& run) {
   }
   // Also a reply whose numbers cannot be read: nothing of it was written.
   if (IsErrorReply(t.ReplyHeader)) {
-    if (PartOutgrewServersFile(t)) {
-      // Dropped and fetched whole on a new connection; without the part the
-      // next request has no range, so this comes once.
-      CloseConnectionAndFile(t);
-      DeleteOneFile(UrlToCachePath(t.RequestPath));
-      return IsCanceled(t) ? kFinishStep : kConnectStep;
+    const std::string file = UrlToCachePath(t.RequestPath);
+    switch (ReadRangeRefusal(t.ReplyHeader, file)) {
+      case kCopyIsOutdated:
+        return RefetchOutdatedCopy(run, file);
+      case kCopyIsCurrent:
+        if (IsPinned(t) && !PinnedCopyHolds(t, file)) return RefetchPinnedCopy(run, file);
+        return kFinishStep;
+      case kNotARefusal:
+      case kRefusalUnread:
+        break;
     }
-    if (!RangeRefusalDelivered(t)) {
-      SetupSettings.InstallSucceeded = false;
-    } else if (IsPinned(t) && !PinnedCopyHolds(t, UrlToCachePath(t.RequestPath))) {
-      return RefetchPinnedCopy(run, UrlToCachePath(t.RequestPath));
-    }
+    SetupSettings.InstallSucceeded = false;
     return kFinishStep;
   }
   if (StatusClass(t.ReplyHeader) == '3') return kRedirectStep;

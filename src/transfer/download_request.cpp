@@ -2,10 +2,11 @@
 #include <cstdint>
 
 #include "settings/setup_settings.h"
-#include "platform/file_system.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
+#include "transfer/cached_copy.h"
 #include "transfer/download_steps.h"
+#include "transfer/http_date.h"
 #include "transfer/secure_channel.h"
 #include "transfer/url_text.h"
 
@@ -21,12 +22,16 @@ std::string BuildRequest(const TransferState& t, bool secure) {
   request += SetupSettings.UserAgentLine;
   request += "Host: " + t.RequestHost + "\r\n";
   request += proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n";
-  // A copy already here asks only for the rest; the reply decides whether it
-  // is continued or replaced.
+  // A copy already here asks only for the rest, and only while the server's
+  // file is still the one of the copy's time: a changed file comes whole, even
+  // one of the copy's length, which a range alone would find nothing left of.
+  // A copy without a time to name is fetched whole.
   int64_t length = 0;
-  int64_t stamp = 0;
-  if (ReadFileStamp(UrlToCachePath(t.RequestPath), &length, &stamp)) {
+  DateTime time = 0;
+  std::string since;
+  if (ReadCachedCopy(UrlToCachePath(t.RequestPath), &length, &time) && !(since = HttpDateText(time)).empty()) {
     request += "Range: bytes=" + std::to_string(length) + "-\r\n";
+    request += "If-Range: " + since + "\r\n";
   }
   request += "\r\n";
   return request;

@@ -56,8 +56,9 @@ DownloadStep MismatchStep(DownloadRun& run);
 // deleted, so that the next connection fetches it whole (download_pinned.cpp).
 bool PinnedCopyHolds(TransferState& t, const std::string& file);
 
-// The request text for t.RequestHost and t.RequestPath, with a Range line from
-// the cache file's length when it exists (download_request.cpp). A secure
+// The request text for t.RequestHost and t.RequestPath; when the cache file
+// exists, with a Range line from its length and an If-Range line with its
+// time, or neither when it has no time to name (download_request.cpp). A secure
 // request goes to the server itself, also through a proxy's tunnel: its
 // request line is in origin form with "Connection: Keep-Alive".
 std::string BuildRequest(const TransferState& t, bool secure);

@@ -1,13 +1,17 @@
-// http_date.cpp: reads the three date forms of HTTP/1.1 replies into date-time values.
+// http_date.cpp: reads the three date forms of HTTP/1.1 replies into date-time values, and writes the first.
 #include "transfer/http_date.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "text/leading_number.h"
 
 namespace {
 
 const std::string::size_type npos = std::string::npos;
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string Between(const std::string& text, std::string::size_type from, std::string::size_type to) {
   return text.substr(from, to - from);
@@ -153,9 +157,16 @@ std::string DayNameKind(const std::string& text) {
 }
 
 int16_t MonthNumber(const std::string& text) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int16_t i = 0; i < 12; ++i)
     if (text == kMonths[i]) return static_cast<int16_t>(i + 1);
   return 0;
+}
+
+std::string HttpDateText(DateTime date) {
+  SystemTime parts = {};
+  if (date == 0 || !DateTimeToSystemTime(date, &parts)) return std::string();
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02u %s %04u %02u:%02u:%02u GMT", kDayNames[parts.dayOfWeek % 7], parts.day,
+                kMonths[(parts.month + 11) % 12], parts.year, parts.hour, parts.minute, parts.second);
+  return text;
 }

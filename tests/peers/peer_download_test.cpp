@@ -63,6 +63,56 @@ TEST_F(PeerDownloadTest, PartialFileIsResumedWithTheServersTimeAndFetchedWholeWi
   }
 }
 
+// The copy's time names the server's file it was taken from: the one served
+// now, or an older one the server has replaced since. Its bytes are not the
+// served ones, so a copy that stays shows that no body was taken.
+TEST_F(PeerDownloadTest, ACopyOfAChangedFileComesBackWholeAndAnUnchangedOneCostsNoBody) {
+  const string path = "/files/data.bin";
+  const string served = ServedFile(path);
+  const struct {
+    const char* name;
+    string (*url)(const string&);
+  } servers[] = {
+      {"nginx", WebServerUrl},
+      {"busybox httpd: no If-Range, the whole file for a range past the end", BusyboxUrl},
+  };
+  const struct {
+    const char* name;
+    const char* stamp;
+    int lengthChange;  // of the copy against the served file
+    bool kept;
+  } cases[] = {
+      {"unchanged", kServedTime, 0, true},
+      {"changed, the same length", kOtherTime, 0, false},
+      {"changed, now longer", kOtherTime, -1000, false},
+      {"changed, now shorter", kOtherTime, 1000, false},
+  };
+  for (const auto& server : servers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(string(server.name) + ", " + c.name);
+      NewInstallFolder();
+      const string copy(served.size() + c.lengthChange, 'c');
+      PlantFile(Cache(path), copy);
+      SetFileModifiedTime(Cache(path), ParseHttpDate(c.stamp));
+      SetupSettings.InstallSucceeded = true;
+      string before = WebServerLog();
+
+      w_->Transfer.TargetFile = path;
+      EXPECT_EQ(Cache(path), w_->DownloadFile(server.url(path)));
+      EXPECT_SAME_BYTES(c.kept ? copy : served, Contents(Cache(path)));
+      EXPECT_TRUE(StampedWith(Cache(path), kServedTime));
+      EXPECT_TRUE(SetupSettings.InstallSucceeded);
+      if (server.url == WebServerUrl) {
+        string lines = LogLinesFor(WebServerLog().substr(before.size()), path);
+        EXPECT_TRUE(Contains(lines, "if-range-date=\"" + string(c.stamp) + "\"")) << lines;
+        if (c.kept) {
+          EXPECT_TRUE(Contains(lines, "\" 416 ")) << lines;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PeerDownloadTest, RedirectsEndAtTheFileTheyName) {
   struct Case {
     const char* path;

@@ -1,4 +1,4 @@
-// test_servers.h: the real peers of a test program, nginx and tinyproxy on 127.0.0.1, as tools/test-servers started them.
+// test_servers.h: the real peers of a test program, nginx, busybox httpd and tinyproxy on 127.0.0.1, as tools/test-servers started them.
 //
 // The ctest entry runs the program through `tools/test-servers run DIR ...`,
 // which sets DAROVAD_PEERS to DIR (and DAROVAD_PEERS_TOOL to the script). A
@@ -19,6 +19,9 @@ int ProxyPort();
 // "http://ADDRESS:PORT" + path, ADDRESS being 127.0.0.1 unless the ports file
 // names another; path begins with "/".
 std::string WebServerUrl(const std::string& path);
+// busybox httpd's URL for a path of the same served folder ("http://127.0.0.1:PORT" + path):
+// it honours Range but not If-Range, and answers a range past the end with the whole file.
+std::string BusyboxUrl(const std::string& path);
 
 // The https servers by name: "https" (a good certificate for localhost from
 // the test CA), "https-wrong-name", "https-expired", "https-untrusted". The

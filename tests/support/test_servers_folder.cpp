@@ -32,6 +32,10 @@ std::string WebServerUrl(const std::string& path) {
          std::to_string(WebServerPort()) + path;
 }
 
+std::string BusyboxUrl(const std::string& path) {
+  return "http://127.0.0.1:" + std::to_string(PortOf("busybox")) + path;
+}
+
 int SecureServerPort(const std::string& name) { return PortOf(name); }
 
 std::string SecureServerUrl(const std::string& path, const std::string& name) {

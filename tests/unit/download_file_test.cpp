@@ -148,12 +148,19 @@ TEST_F(DownloadFileTest, RequestFollowsTheProxySettingsAndTheLocalCopy) {
        -1, kUrl, "server.test", "80",
        "GET http://server.test/a/x.zip HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
        "Host: server.test\r\nProxy-Connection: Keep-Alive\r\n\r\n"},
-      {"a copy of 1000 bytes asks for the rest", false, "", "", 1000, kUrl, "server.test", "80",
+      {"a copy of 1000 bytes asks for the rest, unless the file changed since its time", false, "", "", 1000, kUrl,
+       "server.test", "80",
        "GET /a/x.zip HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
-       "Host: server.test\r\nConnection: Keep-Alive\r\nRange: bytes=1000-\r\n\r\n"},
+       "Host: server.test\r\nConnection: Keep-Alive\r\nRange: bytes=1000-\r\n"
+       "If-Range: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n"},
       {"an empty copy asks from 0", false, "", "", 0, kUrl, "server.test", "80",
        "GET /a/x.zip HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
-       "Host: server.test\r\nConnection: Keep-Alive\r\nRange: bytes=0-\r\n\r\n"},
+       "Host: server.test\r\nConnection: Keep-Alive\r\nRange: bytes=0-\r\n"
+       "If-Range: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n"},
+      {"a copy through the proxy", true, "proxy.test", "8080", 1000, kUrl, "proxy.test", "8080",
+       "GET http://server.test/a/x.zip HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
+       "Host: server.test\r\nProxy-Connection: Keep-Alive\r\nRange: bytes=1000-\r\n"
+       "If-Range: Sun, 06 Nov 1994 08:49:37 GMT\r\n\r\n"},
       {"another scheme is plain HTTP; the path is escaped", false, "", "", -1,
        "ftp://server.test/a/x y.zip?q=1", "server.test", "80",
        "GET /a/x%20y.zip?q=1 HTTP/1.1\r\nAccept: */*\r\nUser-Agent: DARovad/1.2.0\r\n"
@@ -164,7 +171,10 @@ TEST_F(DownloadFileTest, RequestFollowsTheProxySettingsAndTheLocalCopy) {
     ResetPosixHost();
     w_->Show();
     DeleteOneFile(Cache("a\\x.zip"));
-    if (c.existingLength >= 0) PlantFile(Cache("a\\x.zip"), string(c.existingLength, 'o'));
+    if (c.existingLength >= 0) {
+      PlantFile(Cache("a\\x.zip"), string(c.existingLength, 'o'));
+      SetFileModifiedTime(Cache("a\\x.zip"), ParseHttpDate(kSunday));
+    }
     w_->ProxyHost->SetCaption(c.proxyHost);
     w_->ProxyPort->SetCaption(c.proxyPort);
     w_->UseProxy->SetValue(c.useProxy ? 1 : 0);
@@ -193,12 +203,27 @@ TEST_F(DownloadFileTest, LocalCopyIsKeptRefetchedOrContinuedByTheReply) {
                        "\r\n\r\nnew body";
   const string resumed = string("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-7/8\r\n") +
                          "Content-Length: 3\r\nLast-Modified: " + kSunday + "\r\n\r\n+++";
+  // What a server that honours If-Range sends for a file changed since the copy's time.
+  const string sameLength = string("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nLast-Modified: ") + kMonday +
+                            "\r\n\r\nHELLO";
+  // A 416 from a server that ignores If-Range: its total and time say whether the copy is current.
+  const string refusedNow = string("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */5\r\n") +
+                            "Last-Modified: " + kSunday + "\r\n\r\n";
+  const string refusedLater = string("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */5\r\n") +
+                              "Last-Modified: " + kMonday + "\r\n\r\n";
   const Case cases[] = {
       {"current: same time and length, dropped", current.c_str(), false, "hello", true},
       {"stale: time and length differ, fetched whole anew", stale.c_str(), true, "new body", false},
       {"resumed with 206", resumed.c_str(), false, "hello+++", true},
+      {"changed, the same length: the If-Range 200 replaces it", sameLength.c_str(), false, "HELLO", false},
+      {"a 416 with the copy's time and length: current", refusedNow.c_str(), false, "hello", true},
+      {"a 416 without a time, the copy's length: current",
+       "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */5\r\n\r\n", false, "hello", true},
+      {"a 416 with another time: fetched whole anew", refusedLater.c_str(), true, "new body", false},
       {"shrunk: a 416 whose total is below the part, fetched whole anew",
        "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */3\r\n\r\n", true, "new body", false},
+      {"grown: a 416 whose total is above the part, fetched whole anew",
+       "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */8\r\n\r\n", true, "new body", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +241,7 @@ TEST_F(DownloadFileTest, LocalCopyIsKeptRefetchedOrContinuedByTheReply) {
     EXPECT_EQ(c.contents, Contents(Cache("a\\x.zip")));
     vector<string> requests = Server().Requests();
     ASSERT_EQ(c.refetched ? 2u : 1u, requests.size());
-    EXPECT_NE(string::npos, requests[0].find("Range: bytes=5-\r\n"));
+    EXPECT_NE(string::npos, requests[0].find("\r\nRange: bytes=5-\r\nIf-Range: " + string(kSunday) + "\r\n\r\n"));
     if (c.refetched) EXPECT_EQ(string::npos, requests[1].find("Range:"));
     EXPECT_EQ(c.refetched ? 2 : 1, Server().Accepted());
     EXPECT_TRUE(SameSecond(ParseHttpDate(c.stamped ? kSunday : kMonday),
@@ -280,7 +305,6 @@ TEST_F(DownloadFileTest, ErrorRepliesLeaveTheFileAndSayWhetherItWasDelivered) {
       {"a length that is no number", -1, "HTTP/1.1 200 OK\r\nContent-Length: 12x\r\n\r\nbody", false},
       {"416, the total agrees", 1000, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n\r\n", true},
       {"416 without a total", 1000, "HTTP/1.1 416 Range Not Satisfiable\r\n\r\n", true},
-      {"416, the file is shorter", 1000, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */2000\r\n\r\n", false},
       {"416, a total that is no number", 1000, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */1e3\r\n\r\n", false},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,4 @@
-// install_faults_test.cpp: install runs of the real wizard that meet faults: the server stopping mid-file or down, a missing archive, a damaged entry, and the user's cancel.
+// install_faults_test.cpp: install runs of the real wizard that meet faults: the server stopping mid-file or down, a missing archive, a damaged entry, an update as long as the copy it replaces, and the user's cancel.
 #include <string>
 #include <vector>
 
@@ -209,6 +209,32 @@ TEST_F(InstallFaults, ALoginPageServedForARuntimeArchiveEndsIncompleteAndLeavesN
     EXPECT_NE(std::string::npos, lines.find("\" 200 ")) << lines;
     EXPECT_NE(std::string::npos, lines.find("range=\"-\"")) << lines;
   }
+}
+
+// The cached archive is whole, so the next run asks for a range from its
+// end; a new archive of the same length must not pass for the old one.
+TEST_F(InstallFaults, AnUpdateOfTheSameLengthIsFetchedAndInstalled) {
+  const std::string notes = "/publisher/notes.zip";
+  const std::string released = ServedFile(notes), update = ServedFile("/publisher/notes-update.zip");
+  ASSERT_EQ(released.size(), update.size());
+  ASSERT_NE(released, update);
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kNotes}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
+
+  // Other tests of the run serve the released archive.
+  struct PutBack {
+    std::string path, bytes;
+    ~PutBack() { EXPECT_TRUE(ReplaceServedFile(path, bytes)); }
+  } putBack{notes, released};
+  ASSERT_TRUE(ReplaceServedFile(notes, update));
+  ASSERT_NO_FATAL_FAILURE(RunAgain({kNotes}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  std::string lines = LogLinesFor(WebServerLog(), notes);
+  EXPECT_EQ("MZ NOTES", ReadText(install_ + "Notes\\notes.exe")) << lines;
+  EXPECT_TRUE(ReadText(install_ + "download\\publisher\\notes.zip") == update);
+  EXPECT_NE(std::string::npos, lines.find("\" 200 " + std::to_string(update.size()) + " ")) << lines;
+  EXPECT_NE(std::string::npos, lines.find("range=\"bytes=" + std::to_string(released.size()) + "-\"")) << lines;
 }
 
 TEST_F(InstallFaults, CancelDuringADownloadShowsTheCanceledPageAndFetchesNothingMore) {
