@@ -3,6 +3,7 @@
 
 #include "files/file_helpers.h"
 #include "installer/install_record.h"
+#include "installer/tab_lines.h"
 #include "platform/drive_folders.h"
 #include "text/text_helpers.h"
 
@@ -13,19 +14,6 @@ const char kExtension[] = ".journal";
 // A journal names a program's files, as its record does.
 const size_t kMostJournals = 32767;
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
-// A field with a tab or a line break would read back as other fields.
-bool Writable(const std::string& field) { return field.find_first_of("\t\r\n") == std::string::npos; }
 
 std::string Optional(const std::string& path) { return path.empty() ? "-" : path; }
 std::string FromOptional(const std::string& field) { return field == "-" ? std::string() : field; }
@@ -76,24 +64,10 @@ std::vector<std::string> InstallJournalsIn(const std::string& installFolder) {
 
 bool ParseInstallJournal(const std::string& text, InstallJournal* journal) {
   *journal = InstallJournal();
-  size_t start = 0;
-  bool first = true;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    // A line cut short by the end of the process was never finished: it does not count.
-    if (end == std::string::npos) break;
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first) {
-      if (line != kHeader) return false;
-      first = false;
-      continue;
-    }
-    if (line.empty()) continue;
-    if (!ReadLine(Fields(line), journal)) ++journal->damagedLines;
-  }
-  return !first;
+  // A line cut short by the end of the process was never finished: it does not count.
+  return ReadTabLines(
+      text, kHeader, false, [journal](const std::vector<std::string>& fields) { return ReadLine(fields, journal); },
+      &journal->damagedLines);
 }
 
 bool ReadInstallJournal(const std::string& path, InstallJournal* journal) {
@@ -121,7 +95,7 @@ bool JournalWriter::Line(std::initializer_list<std::string> fields) {
   if (broken_ || file_ == kNoFile) return false;
   std::string text;
   for (const std::string& field : fields) {
-    if (!Writable(field)) {
+    if (!IsTabFieldWritable(field)) {
       broken_ = true;
       return false;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/file_helpers.h"
+#include "installer/tab_lines.h"
 #include "platform/file_system.h"
 #include "text/hex_text.h"
 #include "text/text_helpers.h"
@@ -36,7 +37,6 @@ bool PlainSectionName(const std::string& section) {
 
 // A field holds no tab and no line break: such a text cannot be written as
 // one field, and nothing that holds one is a Windows path anyway.
-bool Writable(const std::string& text) { return text.find_first_of("\t\r\n") == std::string::npos; }
 
 std::string Flag(bool value) { return value ? "1" : "0"; }
 
@@ -47,17 +47,6 @@ const char* OutcomeWord(RuntimeOutcome outcome) {
     case kRuntimeCurrent: return "current";
   }
   return "current";
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find(kTab, start);
-    fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
 }
 
 bool ReadFlag(const std::string& text, bool* value) {
@@ -83,7 +72,7 @@ bool ReadCount(const std::string& text, int64_t* value) {
 // A path the record may hold: absolute ("X:\..." or "\\server\..."), with no
 // "." or ".." part that could lead a reader elsewhere than it says.
 bool RecordablePath(const std::string& path) {
-  if (path.empty() || !Writable(path) || path.find('/') != std::string::npos) return false;
+  if (path.empty() || !IsTabFieldWritable(path) || path.find('/') != std::string::npos) return false;
   const bool share = path.size() > 2 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
   return (StartsWithDriveRoot(path) || share) && !HasDotPart(path);
 }
@@ -164,7 +153,7 @@ std::string FormatInstallRecord(const InstallRecord& record) {
     std::string joined;
     bool firstField = true;
     for (const std::string& field : fields) {
-      if (!Writable(field)) return;  // left out whole rather than read back as something else
+      if (!IsTabFieldWritable(field)) return;  // left out whole rather than read back as something else
       if (!firstField) joined += kTab;
       joined += field;
       firstField = false;
@@ -189,23 +178,9 @@ std::string FormatInstallRecord(const InstallRecord& record) {
 
 bool ParseInstallRecord(const std::string& text, InstallRecord* record) {
   *record = InstallRecord();
-  size_t start = 0;
-  bool first = true;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first) {
-      if (line != kHeader) return false;
-      first = false;
-      continue;
-    }
-    if (line.empty()) continue;
-    if (!ReadLine(Fields(line), record)) ++record->damagedLines;
-  }
-  return !first;
+  return ReadTabLines(
+      text, kHeader, true, [record](const std::vector<std::string>& fields) { return ReadLine(fields, record); },
+      &record->damagedLines);
 }
 
 bool ReadInstallRecord(const std::string& path, InstallRecord* record) {
