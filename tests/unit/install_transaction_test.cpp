@@ -126,7 +126,11 @@ TEST_F(InstallTransactionTest, AnUpdateIsOneWholeReleaseWhateverFailsAndWherever
       {"entry 1 damaged, not read", "release2-damaged-1.zip", "", "", "", false, true},
       {"entry 2 damaged", "release2-damaged-2.zip", "sub\\c.txt", "", "", false, false},
       {"entry 3 damaged", "release2-damaged-3.zip", "e.txt", "", "", false, false},
-      {"a file in use, Cancel", "release2.zip", "", "sub\\c.txt", "", false, false},
+      // A move of the commit meets a file in use: the first, one in a folder,
+      // and an old file that the new release drops.
+      {"a.txt in use, Cancel", "release2.zip", "", "a.txt", "", false, false},
+      {"sub\\c.txt in use, Cancel", "release2.zip", "", "sub\\c.txt", "", false, false},
+      {"d.txt in use, Cancel", "release2.zip", "", "d.txt", "", false, false},
       {"a folder that refuses files", "release2.zip", "", "", "sub", false, false},
       {"the process ends at a step of the commit", "release2.zip", "", "", "", true, false},
   };
