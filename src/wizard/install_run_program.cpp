@@ -1,7 +1,6 @@
 // install_run_program.cpp: one program installed as a whole release or not at all: its archive staged, checked, then moved in with its record.
 #include "wizard/install_run.h"
 
-#include "settings/setup_settings.h"
 #include "catalogue/ini_value.h"
 #include "installer/dropped_files.h"
 #include "installer/path_macros.h"
@@ -10,6 +9,7 @@
 #include "installer/zip_damage.h"
 #include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
+#include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
