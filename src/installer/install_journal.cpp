@@ -2,6 +2,7 @@
 #include "installer/install_journal.h"
 
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "installer/install_record.h"
 #include "platform/drive_folders.h"
 #include "text/text_helpers.h"
@@ -96,9 +97,12 @@ bool ParseInstallJournal(const std::string& text, InstallJournal* journal) {
   return !first;
 }
 
-bool ReadInstallJournal(const std::string& path, InstallJournal* journal) {
+bool ReadInstallJournal(const std::string& path, InstallJournal* journal, bool* tooLarge) {
+  *journal = InstallJournal();
   std::string text;
-  if (!ReadWholeFile(path, &text)) return false;
+  const WholeFileRead read = ReadWholeFileUpTo(path, kMostJournalBytes, &text);
+  if (tooLarge != nullptr) *tooLarge = read == kWholeFileTooLarge;
+  if (read != kWholeFileRead) return false;
   return ParseInstallJournal(text, journal);
 }
 
@@ -129,7 +133,9 @@ bool JournalWriter::Line(std::initializer_list<std::string> fields) {
     text += field;
   }
   text += "\r\n";
-  if (!WriteFileAt(file_, offset_, text.data(), static_cast<int32_t>(text.size()))) {
+  // A journal past the bound could not be read back to finish or undo what it tells.
+  if (offset_ + static_cast<int64_t>(text.size()) > kMostJournalBytes ||
+      !WriteFileAt(file_, offset_, text.data(), static_cast<int32_t>(text.size()))) {
     broken_ = true;
     return false;
   }
