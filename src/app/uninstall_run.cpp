@@ -102,9 +102,10 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
   };
   // An install cut off in its commit is first made one whole release again, so
   // that the record the removal reads is the release that stands.
-  RecoverInstallJournals(folder);
+  const std::vector<std::string> journalsLeft = RecoverInstallJournals(folder);
   // The removal logs each of its steps itself.
   UninstallOutcome outcome = UninstallProgram(folder, section, how);
+  outcome.kept.insert(outcome.kept.begin(), journalsLeft.begin(), journalsLeft.end());
 
   if (!outcome.canceled && outcome.lastProgram) {
     LogEvent("Last program removed: removing the setup's own files.");

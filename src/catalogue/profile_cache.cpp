@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/read_bounds.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -72,8 +73,9 @@ ParsedCopy CheckedCopyOf(const std::string& filePath) {
   }
   if (index < kept.size()) Drop(index);
 
+  // A catalogue over its bound reads as one that cannot be read: nothing of it is held.
   std::string contents;
-  if (!ReadWholeFile(filePath, &contents)) return ParsedCopy();
+  if (ReadWholeFileUpTo(filePath, kMostCatalogueBytes, &contents) != kWholeFileRead) return ParsedCopy();
   std::shared_ptr<ParsedFile> parsed = std::make_shared<ParsedFile>();
   parsed->path = filePath;
   // The stamp from before the read: a change while reading shows at the next lookup.

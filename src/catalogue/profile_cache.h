@@ -13,7 +13,8 @@
 
 // The parsed contents of the file as it is now, or as it was at the first
 // lookup inside a pin of that path; nullptr when the file cannot be read
-// (missing, a folder, locked). The pointer is valid until the next call, or
+// (missing, a folder, locked) or is larger than kMostCatalogueBytes
+// (files/read_bounds.h). The pointer is valid until the next call, or
 // inside a pin of that path until the pin ends.
 const ProfileText* CurrentProfileOf(const std::string& filePath);
 

@@ -2,6 +2,7 @@
 #include "installer/install_journal.h"
 
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "installer/install_record.h"
 #include "installer/tab_lines.h"
 #include "platform/drive_folders.h"
@@ -70,9 +71,12 @@ bool ParseInstallJournal(const std::string& text, InstallJournal* journal) {
       &journal->damagedLines);
 }
 
-bool ReadInstallJournal(const std::string& path, InstallJournal* journal) {
+bool ReadInstallJournal(const std::string& path, InstallJournal* journal, bool* tooLarge) {
+  *journal = InstallJournal();
   std::string text;
-  if (!ReadWholeFile(path, &text)) return false;
+  const WholeFileRead read = ReadWholeFileUpTo(path, kMostJournalBytes, &text);
+  if (tooLarge != nullptr) *tooLarge = read == kWholeFileTooLarge;
+  if (read != kWholeFileRead) return false;
   return ParseInstallJournal(text, journal);
 }
 
@@ -103,7 +107,9 @@ bool JournalWriter::Line(std::initializer_list<std::string> fields) {
     text += field;
   }
   text += "\r\n";
-  if (!WriteFileAt(file_, offset_, text.data(), static_cast<int32_t>(text.size()))) {
+  // A journal past the bound could not be read back to finish or undo what it tells.
+  if (offset_ + static_cast<int64_t>(text.size()) > kMostJournalBytes ||
+      !WriteFileAt(file_, offset_, text.data(), static_cast<int32_t>(text.size()))) {
     broken_ = true;
     return false;
   }

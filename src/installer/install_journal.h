@@ -45,7 +45,9 @@ std::string InstallJournalPath(const std::string& installFolder, const std::stri
 std::vector<std::string> InstallJournalsIn(const std::string& installFolder);
 
 bool ParseInstallJournal(const std::string& text, InstallJournal* journal);
-bool ReadInstallJournal(const std::string& path, InstallJournal* journal);
+// False when the file is missing, not a journal, or larger than
+// kMostJournalBytes (files/read_bounds.h), which sets *tooLarge when given.
+bool ReadInstallJournal(const std::string& path, InstallJournal* journal, bool* tooLarge = nullptr);
 
 // The journal file while its transaction runs: each line written as it is told.
 class JournalWriter {
@@ -55,6 +57,8 @@ class JournalWriter {
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
+  // Each writing call is false, and the rest with it, when the file cannot
+  // be written or its line would take it past kMostJournalBytes.
   // Creates the file with its header and section line; false when it cannot.
   bool Begin(const std::string& path, const std::string& section);
   bool MadeFolder(const std::string& folder);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "installer/tab_lines.h"
 #include "platform/file_system.h"
 #include "text/hex_text.h"
@@ -183,9 +184,11 @@ bool ParseInstallRecord(const std::string& text, InstallRecord* record) {
       &record->damagedLines);
 }
 
-bool ReadInstallRecord(const std::string& path, InstallRecord* record) {
+bool ReadInstallRecord(const std::string& path, InstallRecord* record, bool* tooLarge) {
   std::string text;
-  if (!ReadWholeFile(path, &text)) return false;
+  const WholeFileRead read = ReadWholeFileUpTo(path, kMostRecordBytes, &text);
+  if (tooLarge != nullptr) *tooLarge = read == kWholeFileTooLarge;
+  if (read != kWholeFileRead) return false;
   return ParseInstallRecord(text, record);
 }
 

@@ -65,8 +65,10 @@ std::string InstallRecordFolder(const std::string& installFolder);
 std::string FormatInstallRecord(const InstallRecord& record);
 bool ParseInstallRecord(const std::string& text, InstallRecord* record);
 
-// Reads the file; false when it is missing or not a record.
-bool ReadInstallRecord(const std::string& path, InstallRecord* record);
+// Reads the file; false when it is missing, not a record, or larger than
+// kMostRecordBytes (files/read_bounds.h), which sets *tooLarge when given: a
+// record that cannot be read whole is damaged, and nothing of it is used.
+bool ReadInstallRecord(const std::string& path, InstallRecord* record, bool* tooLarge = nullptr);
 // Writes the file whole or not at all (a temporary file moved into place).
 bool WriteInstallRecord(const std::string& path, const InstallRecord& record);
 

@@ -5,6 +5,7 @@
 
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "files/run_log.h"
 #include "installer/install_record.h"
 #include "installer/uninstall_bounds.h"
@@ -257,12 +258,20 @@ void ProgramTransaction::RollBack() {
   LogEvent("Rolled back " + section_ + ": the installed release stays as it was");
 }
 
-void RecoverInstallJournals(const std::string& installFolder) {
+std::vector<std::string> RecoverInstallJournals(const std::string& installFolder) {
   const std::string folder = WithTrailingBackslash(installFolder);
+  std::vector<std::string> tooLarge;
   for (const std::string& path : InstallJournalsIn(folder)) {
     InstallJournal journal;
-    if (!ReadInstallJournal(path, &journal) || !JournalInBounds(folder, journal)) {
-      LogEvent("Left the journal " + path + ": it names what this setup may not touch");
+    bool large = false;
+    if (!ReadInstallJournal(path, &journal, &large) || !JournalInBounds(folder, journal)) {
+      if (large) {
+        tooLarge.push_back("The journal " + path + LargerThanReadText(kMostJournalBytes) +
+                           ": the install it tells of was neither finished nor rolled back");
+        LogEvent(tooLarge.back());
+      } else {
+        LogEvent("Left the journal " + path + ": it names what this setup may not touch");
+      }
       continue;
     }
     if (journal.committed) {
@@ -275,4 +284,5 @@ void RecoverInstallJournals(const std::string& installFolder) {
     }
     DeleteOneFile(path);
   }
+  return tooLarge;
 }

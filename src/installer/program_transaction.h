@@ -75,7 +75,9 @@ class ProgramTransaction : public ZipStaging {
 // are outside input: each is acted on only inside the folders the catalogue
 // copy names for its section (installer/uninstall_bounds.h) or, for its
 // record, the record folder; one that names anything else is left as it is.
-void RecoverInstallJournals(const std::string& installFolder);
+// A journal larger than kMostJournalBytes (files/read_bounds.h) is left too,
+// as a damaged one: for each, the text of the box that says so.
+std::vector<std::string> RecoverInstallJournals(const std::string& installFolder);
 
 // For tests: told before each move of a commit, counted from 0; false stops the
 // commit there as the end of the process would, leaving journal and files.

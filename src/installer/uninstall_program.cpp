@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "files/run_log.h"
 #include "installer/install_record.h"
 #include "installer/shared_files.h"
@@ -79,8 +80,11 @@ class Removal {
       return outcome_;
     }
     LogEvent("Removing " + section_ + " by its record " + recordPath);
-    if (!ReadInstallRecord(recordPath, &record_)) {
-      Keep("The record of " + section_ + " could not be read: nothing it names was removed");
+    bool tooLarge = false;
+    if (!ReadInstallRecord(recordPath, &record_, &tooLarge)) {
+      Keep((tooLarge ? "The record " + recordPath + " of " + section_ + LargerThanReadText(kMostRecordBytes)
+                     : "The record of " + section_ + " could not be read") +
+           ": nothing it names was removed");
       FinishRecord(recordPath);
       return outcome_;
     }

@@ -95,5 +95,18 @@ class FileOwner {
 // unit and only compared for change. False when the path is no readable file.
 bool ReadFileStamp(const std::string& path, int64_t* size, int64_t* stamp);
 
-// Reads a whole file into text, byte for byte; false when it cannot be read.
+// Reads a whole file of at most most bytes into contents, byte for byte. The
+// length is checked before anything is allocated, and no more than that length
+// is read, so a file that grows meanwhile cannot pass the bound. Anything but
+// kWholeFileRead leaves contents empty.
+enum WholeFileRead {
+  kWholeFileRead,
+  kWholeFileTooLarge,   // longer than most
+  kWholeFileUnreadable  // missing, a folder, denied, in use, or a read failed
+};
+WholeFileRead ReadWholeFileUpTo(const std::string& path, int64_t most, std::string* contents);
+
+// The same for a file of any length one read can take; false when it cannot
+// be read. What the wizard reads whole from outside takes the bounded form,
+// with its kind's bound.
 bool ReadWholeFile(const std::string& path, std::string* contents);

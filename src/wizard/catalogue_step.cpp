@@ -29,14 +29,15 @@ std::string ProgramFolder() {
 }
 
 // False when setup was canceled while the catalogue was being fetched, or
-// when the publisher keys refused it: the wizard then stays on the welcome page.
+// when it was refused (over its bound, or by the publisher keys): the wizard
+// then stays on the welcome page.
 bool FetchCatalogue(CatalogueView& view, TransferState& transfer, std::string& cataloguePath) {
   view.ShowCatalogueFetching();
   view.ShowCacheFolder(ProgramFolder());
   transfer.TargetFile = kCatalogueName;
   cataloguePath = DownloadFile(transfer, SetupSettings.BaseUrl + kCatalogueName);
   if (IsCanceled(transfer)) return false;
-  // Its signature comes into the same cache, before any key of it is read.
+  // Its size is checked and its signature comes into the same cache, before any key of it is read.
   bool trusted = VerifyFetchedCatalogue(transfer, cataloguePath);
   if (IsCanceled(transfer)) return false;
   view.ShowCacheFolder(ExpandPathMacros("$(AppPath)"));

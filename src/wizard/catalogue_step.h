@@ -17,11 +17,11 @@ const int32_t kMostListedPrograms = 32767;
 // DownloadFile when cataloguePath is "" or names no file (the view disables
 // page 0 and Next meanwhile, and the cache is the download folder beside the
 // program), then fills the program list when it holds no item. A list that
-// holds items is left as it is, selection included. With publisher keys, a
-// fetched catalogue is verified first (wizard/catalogue_trust.h). False when
-// setup was canceled during the fetch (page 0 stays disabled behind the
-// canceled page) or the catalogue was refused (page 0 shows again, enabled):
-// the Next handler ends there.
+// holds items is left as it is, selection included. A fetched catalogue is
+// verified first (wizard/catalogue_trust.h): its size, and its signature
+// under publisher keys. False when setup was canceled during the fetch (page
+// 0 stays disabled behind the canceled page) or the catalogue was refused
+// (page 0 shows again, enabled): the Next handler ends there.
 bool RunCatalogueStep(CatalogueView& view, TransferState& transfer, std::string& cataloguePath);
 
 // The section of catalogue program index ([Main] Program<index>).

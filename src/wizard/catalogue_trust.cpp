@@ -1,10 +1,11 @@
-// catalogue_trust.cpp: the signature and Serial check of a fetched catalogue under the publisher keys, and its refusal boxes.
+// catalogue_trust.cpp: the bounds, signature and Serial check of a fetched catalogue, and its refusal boxes.
 #include "wizard/catalogue_trust.h"
 
 #include "settings/setup_settings.h"
 #include "catalogue/catalogue_signature.h"
 #include "catalogue/profile_text.h"
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "registry/registry_ops.h"
@@ -32,6 +33,19 @@ void RaiseHighestSerial(int32_t serial) {
   if (serial <= HighestVerifiedSerial()) return;
   CreateRegValue(SetupSettings.MachineRegistryRoot);
   SetRegValue(HighestSerialPath(), RegValue(static_cast<int>(serial)), kRegDword);
+}
+
+// Fetched from the network, refused bytes must not stay to pass later for a current copy, or
+// for the start of one to resume; offline they are the user's own copy and stay.
+bool Refuse(const TransferState& transfer, std::string& cataloguePath, const std::string& signaturePath,
+            const std::string& why) {
+  if (!IsChecked(transfer.OfflineInstall)) {
+    DeleteOneFile(cataloguePath);
+    if (!signaturePath.empty()) DeleteOneFile(signaturePath);
+  }
+  cataloguePath = "";
+  ShowMessageBox(why, kBoxOk | kBoxIconCritical);
+  return false;
 }
 
 }  // namespace
@@ -85,6 +99,16 @@ std::string RefusalText(CatalogueVerdict verdict, int32_t serial, int32_t highes
   return kCannotTrust + why + kNothingUsed;
 }
 
+std::string CatalogueTooLargeText() {
+  return "The program listing (programlist.ini)" + LargerThanReadText(kMostCatalogueBytes) +
+         ".  Nothing of it is used.";
+}
+
+std::string SignatureTooLargeText() {
+  return kCannotTrust + std::string("its signature (programlist.ini.sig)") + LargerThanReadText(kMostSignatureBytes) +
+         "." + kNothingUsed;
+}
+
 std::string HighestSerialPath() { return SetupSettings.MachineRegistryRoot + kSerialValueName; }
 
 int32_t HighestVerifiedSerial() {
@@ -94,11 +118,13 @@ int32_t HighestVerifiedSerial() {
 }
 
 bool VerifyFetchedCatalogue(TransferState& transfer, std::string& cataloguePath) {
-  if (SetupSettings.PublisherKeys.empty()) return true;
-  // No catalogue came (the user skipped it): nothing of it can be read, as without keys.
+  // No catalogue came (the user skipped it): nothing of it can be read.
   if (cataloguePath.empty() || !FileExists(cataloguePath)) return true;
+  // With keys or without: GetIniValue would read such a file as empty, and the box says why.
   std::string catalogue;
-  if (!ReadWholeFile(cataloguePath, &catalogue)) catalogue.clear();
+  if (ReadWholeFileUpTo(cataloguePath, kMostCatalogueBytes, &catalogue) == kWholeFileTooLarge)
+    return Refuse(transfer, cataloguePath, "", CatalogueTooLargeText());
+  if (SetupSettings.PublisherKeys.empty()) return true;
 
   // Online, a copy left from an earlier fetch must not stand in for one the server no longer has.
   if (!IsChecked(transfer.OfflineInstall)) DeleteOneFile(UrlToCachePath(kSignaturePath));
@@ -106,7 +132,11 @@ bool VerifyFetchedCatalogue(TransferState& transfer, std::string& cataloguePath)
   std::string signaturePath = DownloadFile(transfer, SetupSettings.BaseUrl + kSignaturePath);
   if (IsCanceled(transfer)) return false;
   std::string signature;
-  bool haveSignature = !signaturePath.empty() && ReadWholeFile(signaturePath, &signature);
+  const WholeFileRead signatureRead =
+      signaturePath.empty() ? kWholeFileUnreadable : ReadWholeFileUpTo(signaturePath, kMostSignatureBytes, &signature);
+  if (signatureRead == kWholeFileTooLarge)
+    return Refuse(transfer, cataloguePath, signaturePath, SignatureTooLargeText());
+  const bool haveSignature = signatureRead == kWholeFileRead;
 
   int32_t highest = HighestVerifiedSerial();
   CatalogueJudgement judgement =
@@ -115,13 +145,5 @@ bool VerifyFetchedCatalogue(TransferState& transfer, std::string& cataloguePath)
     RaiseHighestSerial(judgement.serial);
     return true;
   }
-  // Fetched from the network, refused bytes must not stay to pass later for a current copy, or
-  // for the start of one to resume; offline they are the user's own copy and stay.
-  if (!IsChecked(transfer.OfflineInstall)) {
-    DeleteOneFile(cataloguePath);
-    if (!signaturePath.empty()) DeleteOneFile(signaturePath);
-  }
-  cataloguePath = "";
-  ShowMessageBox(RefusalText(judgement.verdict, judgement.serial, highest), kBoxOk | kBoxIconCritical);
-  return false;
+  return Refuse(transfer, cataloguePath, signaturePath, RefusalText(judgement.verdict, judgement.serial, highest));
 }

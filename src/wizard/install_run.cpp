@@ -3,6 +3,7 @@
 
 #include "files/file_helpers.h"
 #include "installer/program_transaction.h"
+#include "platform/message_box.h"
 #include "platform/setup_toolkit.h"
 #include "settings/setup_settings.h"
 #include "transfer/download_steps.h"
@@ -19,7 +20,11 @@ void InstallRun::Run() {
   Prepare();
   // A run that ended in the middle of a program's commit left its journal:
   // that program is made one whole release again before anything else.
-  RecoverInstallJournals(installFolder_);
+  // One too large to read is left as a damaged one, and the run cannot end whole.
+  for (const std::string& why : RecoverInstallJournals(installFolder_)) {
+    ShowMessageBox(why + ".", kBoxOk | kBoxIconExclamation);
+    SetupSettings.InstallSucceeded = false;
+  }
   // Canceled while the catalogue was fetched: nothing is left to draw up.
   if (Canceled()) return;
   // The catalogue had to be fetched again and the publisher keys refused it: nothing of it is used.

@@ -2,11 +2,13 @@
 #include "wizard/install_run.h"
 
 #include "catalogue/ini_value.h"
+#include "files/read_bounds.h"
 #include "installer/dropped_files.h"
 #include "installer/path_macros.h"
 #include "installer/program_archive.h"
 #include "installer/program_transaction.h"
 #include "installer/zip_damage.h"
+#include "platform/message_box.h"
 #include "registry/registry_key_tree.h"
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
@@ -67,10 +69,17 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   // The previous release's files that this one lacks go with the commit, and leave the record.
   InstallRecord previous;
   std::vector<std::string> dropped;
-  if (ReadInstallRecord(InstallRecordPath(installFolder_, section), &previous)) {
+  const std::string recordPath = InstallRecordPath(installFolder_, section);
+  bool recordTooLarge = false;
+  if (ReadInstallRecord(recordPath, &previous, &recordTooLarge)) {
     const std::string programFolder = facts.archive.folder.empty() ? facts.folder : facts.archive.folder;
     dropped = DroppedFiles(previous, facts.archive, programFolder, installFolder_);
   }
+  // Damaged as a whole: the new record starts afresh, and what the old one named stays in place.
+  if (recordTooLarge)
+    ShowMessageBox("The record " + recordPath + " of " + section + LargerThanReadText(kMostRecordBytes) +
+                       ": what it named of the installed release stays in place.",
+                   kBoxOk | kBoxIconExclamation);
   for (const std::string& path : dropped) transaction.Remove(path);
   const ComposedRecord composed = record_.ComposeRecord(facts, dropped);
   const UninstallEntryFacts entry = InstallRunRecord::EntryFacts(facts, composed.record);
@@ -87,7 +96,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   record_.FinishRecord(facts, composed);
   transaction.Finish();
   // A file that was not delivered cleared the flag before: an older whole copy was installed.
-  SetupSettings.InstallSucceeded = before;
+  SetupSettings.InstallSucceeded = before && !recordTooLarge;
   NoteProgram(section, fetchFailure.empty() ? kOutcomeDelivered : kOutcomeFailed,
               fetchFailure.empty() ? "" : "its archive: " + fetchFailure);
 }

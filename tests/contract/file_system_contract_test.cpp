@@ -5,6 +5,7 @@
 
 #include "platform/file_system.h"
 #include "platform/system_folders.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 
 namespace {
@@ -52,6 +53,46 @@ TEST(FileSystemContract, OpenFailures) {
   std::string empty;
   EXPECT_FALSE(ReadWholeFile(folder + "missing.txt", &empty));
   CloseFileHandle(kNoFile);  // accepted and ignored
+}
+
+TEST(FileSystemContract, ABoundedReadTellsTooLargeFromUnreadable) {
+  const std::string folder = FreshTestFolder();
+  const int64_t kGiB = 1024 * 1024 * 1024;
+  const int64_t kMissing = -1, kFolder = -2;
+  struct Case {
+    const char* name;
+    std::string contents;
+    int64_t length;  // 0: the contents alone; more: a long file with the contents at its start
+    int64_t most;
+    WholeFileRead read;
+  };
+  const Case cases[] = {
+      {"empty", "", 0, 4, kWholeFileRead},
+      {"empty, nothing allowed", "", 0, 0, kWholeFileRead},
+      {"just under the bound", "abc", 0, 4, kWholeFileRead},
+      {"at the bound", "abcd", 0, 4, kWholeFileRead},
+      {"one over", "abcde", 0, 4, kWholeFileTooLarge},
+      // A length cut to 32 bits would read as 3 bytes.
+      {"over 4 GiB", "abc", 4 * kGiB + 3, 4, kWholeFileTooLarge},
+      {"over 2 GiB, within the bound", "abc", 2 * kGiB + 3, 8 * kGiB, kWholeFileTooLarge},
+      {"missing", "", kMissing, 4, kWholeFileUnreadable},
+      {"a folder", "", kFolder, 4, kWholeFileUnreadable},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "file" + std::to_string(number++) + ".bin";
+    if (c.length == kFolder) {
+      ASSERT_TRUE(MakeOneFolder(path));
+    } else if (c.length == 0) {
+      PlantFile(path, c.contents);
+    } else if (c.length > 0) {
+      PlantLongFile(path, c.contents, c.length);
+    }
+    std::string contents = "left from before";
+    EXPECT_EQ(c.read, ReadWholeFileUpTo(path, c.most, &contents));
+    EXPECT_EQ(c.read == kWholeFileRead ? c.contents : "", contents);
+  }
 }
 
 TEST(FileSystemContract, CreateNewOpensOnlyWhereNothingStands) {

@@ -90,6 +90,19 @@ run 'Z:'"$work"'\setup\DARovad.exe' /quiet /offline /programs=notes '/log=C:\noc
 check "exit code 4" test "$code" = 4
 check "the offer of online mode declined" log_has nocatalogue.log 'switch to online installation mode?": No'
 
+echo "== offline with a catalogue larger than setup reads: exit 4, the box logged, the user's copy kept"
+fresh_install
+mkdir -p "$work/setup/download"
+# Sparse: a catalogue at its start, read whole it would be used.
+cp "$build/demo-www/programlist.ini" "$work/setup/download/programlist.ini"
+truncate -s 17M "$work/setup/download/programlist.ini"
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /offline /programs=notes '/log=C:\toolarge.log'
+check "exit code 4" test "$code" = 4
+check "the box logged" log_has toolarge.log 'The program listing (programlist.ini) is larger than 16 MiB, so setup does not read it.'
+check "the user's copy kept" test -f "$work/setup/download/programlist.ini"
+check "nothing installed" test ! -e "$install/Notes"
+rm -rf "$work/setup/download"
+
 echo "== the server down: each connection tried three times, then the file skipped"
 fresh_install
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=viewer '/log=C:\first.log'

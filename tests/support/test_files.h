@@ -21,3 +21,13 @@ inline void PlantFile(const std::string& path, const std::string& contents) {
   ASSERT_TRUE(file.IsOpen()) << path;
   ASSERT_TRUE(WriteFileAt(file.get(), 0, contents.data(), static_cast<int32_t>(contents.size())));
 }
+
+// Puts start at path, then makes the file length bytes long by writing its
+// last byte: the gap is a hole the file system need not store, so a test can
+// have a file far over a bound without writing it.
+inline void PlantLongFile(const std::string& path, const std::string& start, int64_t length) {
+  PlantFile(path, start);
+  FileOwner file(OpenFileHandle(path, kOpenForWrite, kShareReadWrite));
+  ASSERT_TRUE(file.IsOpen()) << path;
+  ASSERT_TRUE(WriteFileAt(file.get(), length - 1, "x", 1));
+}

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "catalogue/profile_cache.h"
+#include "files/read_bounds.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 
 using namespace std::string_literals;
@@ -100,6 +102,15 @@ TEST(GetIniValue, UnreadableFileGivesTheDefault) {
     EXPECT_EQ(GetIniValue(path, "Main", "Count", "d"), "d");
     EXPECT_EQ(GetIniValue(path, "Main", "Count", 0L), "0");
   }
+}
+
+TEST(GetIniValue, AFileOverTheCatalogueBoundReadsAsMissing) {
+  const std::string path = FreshTestFolder() + "programlist.ini";
+  PlantLongFile(path, "[Main]\r\nCount=1\r\n", kMostCatalogueBytes);
+  EXPECT_EQ(GetIniValue(path, "Main", "Count"), "1");
+  // Grown by a byte while in use: the next lookup holds nothing of it.
+  PlantLongFile(path, "[Main]\r\nCount=1\r\n", kMostCatalogueBytes + 1);
+  EXPECT_EQ(GetIniValue(path, "Main", "Count", "none"), "none");
 }
 
 TEST(GetIniValue, RereadsWhenSizeOrTimeChanges) {

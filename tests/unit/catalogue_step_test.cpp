@@ -10,6 +10,7 @@
 #include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "installer/path_macros.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
@@ -231,6 +232,40 @@ TEST_F(CatalogueStepTest, AChangedCatalogueShowsInTheDescriptionAndTheNextFill) 
   w_->OfflineInstall->SetValue(1);
   Next();
   EXPECT_EQ((vector<string>{"Other"}), w_->ProgramList->items);
+}
+
+// ---- A catalogue over its bound ----
+
+const char kTooLargeBox[] =
+    "The program listing (programlist.ini) is larger than 16 MiB, so setup does not read it.  Nothing of it is used.";
+
+TEST_F(CatalogueStepTest, ACatalogueFetchedOverItsBoundIsRefusedAndLeavesTheCache) {
+  string body = kDemoCatalogue;
+  body.resize(static_cast<size_t>(kMostCatalogueBytes) + 1, ' ');
+  Serve(body);
+  ExpectMessageBox(kTooLargeBox, kBoxOk | kBoxIconCritical, kAnswerOk);
+  Next();
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_EQ(0, w_->CurrentPage);
+  EXPECT_TRUE(w_->Page(0)->enabled);
+  EXPECT_TRUE(w_->cmdNext->enabled);
+  EXPECT_TRUE(w_->ProgramList->items.empty());
+  EXPECT_EQ("", w_->CataloguePath);
+  EXPECT_FALSE(FileExists(BesideProgram())) << "not kept to pass later for a current copy";
+}
+
+TEST_F(CatalogueStepTest, OfflineACatalogueOverItsBoundIsRefusedAndTheUsersCopyStays) {
+  // A GiB long, the catalogue at its start: read whole, it would be listed.
+  PlantLongFile(BesideProgram(), kDemoCatalogue, int64_t{1} << 30);
+  w_->OfflineInstall->SetValue(1);
+  ExpectMessageBox(kTooLargeBox, kBoxOk | kBoxIconCritical, kAnswerOk);
+  Next();
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_EQ(0, Server().Attempts());
+  EXPECT_EQ(0, w_->CurrentPage);
+  EXPECT_TRUE(w_->ProgramList->items.empty());
+  EXPECT_EQ("", w_->CataloguePath);
+  EXPECT_TRUE(FileExists(BesideProgram()));
 }
 
 // ---- Offline and cancel ----

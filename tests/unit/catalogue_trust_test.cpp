@@ -153,6 +153,10 @@ TEST_F(CatalogueTrustTest, TheSignatureAndSerialDecideWhetherTheFetchedCatalogue
        "The program listing cannot be trusted: it is older (Serial 5) than one this computer has already used "
        "(Serial 6).  Nothing of it was used.",
        6},
+      {"a signature over 64 KiB", signedBytes, "", good + string(64 * 1024, ' '), 0,
+       "The program listing cannot be trusted: its signature (programlist.ini.sig) is larger than 64 KiB, so setup "
+       "does not read it.  Nothing of it was used.",
+       0},
       {"no Serial counts as 0", Catalogue(""), "", SignatureText(Catalogue(""), publisher_), 1,
        "The program listing cannot be trusted: it is older (Serial 0) than one this computer has already used "
        "(Serial 1).  Nothing of it was used.",

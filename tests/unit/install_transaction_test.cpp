@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "files/read_bounds.h"
 #include "installer/install_journal.h"
 #include "installer/program_transaction.h"
 #include "installer/zip_extract_entry.h"
@@ -178,6 +179,72 @@ TEST_F(InstallTransactionTest, AnUpdateIsOneWholeReleaseWhateverFailsAndWherever
       EXPECT_EQ(stop == steps - 1 ? two : one, Now()) << "never a mix of the two releases";
     }
   }
+}
+
+// Too large to read whole, a record or a journal counts as damaged: nothing it
+// names is acted on, a box says which file and why, and the run is incomplete.
+TEST_F(InstallTransactionTest, ARecordOverItsBoundIsDamagedAndWhatItNamedStays) {
+  StartWithReleaseOne();
+  const Standing one = Now();
+  const string record = InstallRecordPath(install_, "Editor");
+  PlantLongFile(record, Contents(record), kMostRecordBytes + 1);
+  InstallRelease("release2.zip", "2.0", [&] {
+    ExpectMessageBox("The record " + record + " of Editor is larger than 8 MiB, so setup does not read it: what it "
+                     "named of the installed release stays in place.",
+                     kBoxOk | kBoxIconExclamation, kAnswerOk);
+  });
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_FALSE(SetupSettings.InstallSucceeded);
+  const Standing now = Now();
+  EXPECT_EQ("release two a", now.files.at("a.txt"));
+  EXPECT_EQ(one.files.at("d.txt"), now.files.at("d.txt")) << "named only by the unread record: it stays";
+  EXPECT_EQ("2.0", now.version);
+  // The new record is the new release's alone, and reads again.
+  InstallRecord fresh;
+  ASSERT_TRUE(ReadInstallRecord(record, &fresh));
+  EXPECT_EQ(0, fresh.damagedLines);
+  EXPECT_EQ(string::npos, now.record.find("d.txt"));
+}
+
+TEST_F(InstallTransactionTest, AJournalOverItsBoundIsLeftAsDamagedAndTheRunIsIncomplete) {
+  StartWithReleaseOne();
+  // A commit that ended after its first move: read whole, its journal would put release one back.
+  stopAtStep = 1;
+  SetCommitStepWatch(StopAt);
+  InstallRelease("release2.zip", "2.0");
+  SetCommitStepWatch(nullptr);
+  const string journal = InstallJournalPath(install_, "Editor");
+  ASSERT_TRUE(FileExists(journal));
+  PlantLongFile(journal, Contents(journal), kMostJournalBytes + 1);
+  const Standing cut = Now();
+  const string why = "The journal " + journal +
+                     " is larger than 8 MiB, so setup does not read it: the install it tells of was neither finished "
+                     "nor rolled back";
+  EXPECT_EQ(vector<string>{why}, RecoverInstallJournals(install_));
+  EXPECT_EQ(cut, Now()) << "nothing it names was touched";
+
+  InstallRelease("release2.zip", "2.0",
+                 [&] { ExpectMessageBox(why + ".", kBoxOk | kBoxIconExclamation, kAnswerOk); });
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_FALSE(SetupSettings.InstallSucceeded);
+}
+
+// The writer stops short of the bound, so that no journal it wrote is refused by the next run.
+TEST_F(InstallTransactionTest, AJournalIsNeverWrittenPastItsBound) {
+  const string path = InstallJournalPath(FreshTestFolder(), "Editor");
+  JournalWriter writer;
+  ASSERT_TRUE(writer.Begin(path, "Editor"));
+  const string target = "C:\\" + string(1000, 'a');
+  int lines = 0;
+  while (writer.Staged({target + ".tmp", target})) ++lines;
+  EXPECT_GT(lines, 1000);
+  EXPECT_FALSE(writer.Committed()) << "nothing more once one line was refused";
+  writer.Close();
+  InstallJournal read;
+  bool tooLarge = true;
+  ASSERT_TRUE(ReadInstallJournal(path, &read, &tooLarge));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(static_cast<size_t>(lines), read.staged.size());
 }
 
 }  // namespace

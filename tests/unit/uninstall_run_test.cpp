@@ -9,6 +9,7 @@
 #include "app/removal_after_exit.h"
 #include "app/unattended_run.h"
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "files/run_log.h"
 #include "forms/uninstall_form.h"
 #include "host/posix/posix_host.h"
@@ -22,6 +23,7 @@
 #include "platform/posix/posix_world.h"
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
+#include "support/test_files.h"
 #include "support/test_world.h"
 #include "app/unattended_answers.h"
 
@@ -188,6 +190,21 @@ TEST_F(UninstallRunTest, QuietShowsNothingLogsEveryStepAndAChangedFileMakesItOne
                              string("Brightwater Text Editor was removed; "), string(" item(s) kept, 0 file(s) left")}) {
     EXPECT_NE(string::npos, text.find(line)) << line << "\n" << text;
   }
+}
+
+TEST_F(UninstallRunTest, ARecordOverItsBoundIsDamagedAndNothingItNamesGoes) {
+  // The record as written, made a byte longer than its bound: read whole, it would remove editor.exe.
+  const string record = InstallRecordPath(install_, "Editor");
+  PlantLongFile(record, ReadText(record), kMostRecordBytes + 1);
+  const string log = FreshTestFolder() + "u.log";
+  ASSERT_TRUE(OpenRunLog(log));
+  EXPECT_EQ(kExitIncomplete, Run({"/quiet", "/uninstall=Editor"}));
+  CloseRunLog();
+  EXPECT_TRUE(FileExists(install_ + "Editor\\editor.exe"));
+  EXPECT_NE(string::npos, ReadText(log).find("The record " + record +
+                                             " of Editor is larger than 8 MiB, so setup does not read it: nothing "
+                                             "it names was removed"))
+      << ReadText(log);
 }
 
 TEST_F(UninstallRunTest, TheFinalBoxListsWhatStayed) {

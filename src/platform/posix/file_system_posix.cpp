@@ -8,11 +8,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/posix/host_files_posix.h"
@@ -252,7 +254,23 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   return open.handle;
 }
 
+namespace {
+std::mutex beforeReadLock;
+std::function<void()> beforeNextRead;
+}  // namespace
+
+void BeforeNextWorldRead(std::function<void()> action) {
+  std::lock_guard<std::mutex> hold(beforeReadLock);
+  beforeNextRead = std::move(action);
+}
+
 int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count) {
+  std::function<void()> action;
+  {
+    std::lock_guard<std::mutex> hold(beforeReadLock);
+    action.swap(beforeNextRead);
+  }
+  if (action) action();
   int fd = HostDescriptorOf(file);
   if (fd < 0 || offset < 0 || count < 0) return -1;
   int32_t done = 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ bool RemoveWorldHostTree(const std::string& hostFolder);
 // the given second since 1970: a target's starting state, put in place
 // without the mapping and the checks of the Windows calls.
 bool PutWorldHostFile(const std::string& hostPath, const std::string& contents, int64_t writtenSeconds);
+
+// For tests of a file that changes while it is read: action runs once, just
+// before the next ReadFileAt of the world reads anything, and is forgotten.
+void BeforeNextWorldRead(std::function<void()> action);
 
 // The paths ScheduleDeleteAtRestart was given, in order, as given; the world
 // never restarts, so they stay.

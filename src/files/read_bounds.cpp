@@ -1,0 +1,13 @@
+// read_bounds.cpp: a bound's words in the boxes and the log.
+#include "files/read_bounds.h"
+
+std::string BoundText(int64_t most) {
+  const int64_t kKiB = 1024;
+  if (most > 0 && most % (kKiB * kKiB) == 0) return std::to_string(most / (kKiB * kKiB)) + " MiB";
+  if (most > 0 && most % kKiB == 0) return std::to_string(most / kKiB) + " KiB";
+  return std::to_string(most) + " bytes";
+}
+
+std::string LargerThanReadText(int64_t most) {
+  return " is larger than " + BoundText(most) + ", so setup does not read it";
+}
