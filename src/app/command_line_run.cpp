@@ -1,6 +1,7 @@
 // command_line_run.cpp: reading the command line, refusing a wrong one, and starting the run it asks for.
 #include "app/command_line_run.h"
 
+#include "app/one_setup.h"
 #include "app/removal_after_exit.h"
 #include "app/start_up.h"
 #include "app/unattended_run.h"
@@ -87,12 +88,15 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
     if (!quiet) ShowMessageBox(CommandLineUsage(), kBoxOk | kBoxIconInformation);
     return End(kExitInstalled);
   }
+  // Every run that changes anything works alone; the usage and the removal's
+  // temporary copy change nothing of the branding's.
+  FillSetupSettings();
+  if (!HoldOneSetup(choices)) return End(kExitAnotherSetup);
   if (!choices.uninstall.empty()) {
     if (choices.Unattended()) {
       SetMessageBoxAnswerer(UnattendedAnswer);
       SetUnattendedPause(PauseHandlingEvents);
     }
-    FillSetupSettings();
     int code = RunUninstall(choices, &reason);
     if (code == kExitWrongCommandLine) {
       SetMessageBoxAnswerer(nullptr);
@@ -117,6 +121,8 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
     SetMessageBoxAnswerer(nullptr);
     return Refuse(reason, quiet);
   }
-  LogEvent(code == kExitInstalled ? "Installation complete." : "Installation incomplete or canceled.");
+  LogEvent(code == kExitInstalled      ? "Installation complete."
+           : code == kExitRestartNeeded ? "Installation complete; a restart of Windows completes it."
+                                        : "Installation incomplete or canceled.");
   return End(code);
 }

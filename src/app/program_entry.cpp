@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "app/command_line_run.h"
+#include "app/one_setup.h"
 #include "app/start_up.h"
+#include "app/unattended_run.h"
 #include "platform/own_module.h"
 #include "settings/command_line.h"
 #include "ui/form_host.h"
@@ -11,6 +13,8 @@
 int main() {
   std::vector<std::string> words = CommandLineWords(OwnCommandLine());
   if (!words.empty()) return RunFromCommandLine(words);
+  FillSetupSettings();
+  if (!HoldOneSetup(CommandLineChoices())) return kExitAnotherSetup;
   StartSetup();
   HostRunProgram();
   return 0;

@@ -9,6 +9,7 @@
 #include "files/run_log.h"
 #include "forms/setup_main.h"
 #include "platform/file_system.h"
+#include "settings/restart_needed.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 #include "wizard/catalogue_step.h"
@@ -105,5 +106,6 @@ int RunUnattended(SetupMain& w, const CommandLineChoices& choices, std::string* 
   }
   Press(w.cmdNext);  // Finish: the install run
   if (w.SetupCanceled) return kExitCanceled;
-  return SetupSettings.InstallSucceeded ? kExitInstalled : kExitIncomplete;
+  if (!SetupSettings.InstallSucceeded) return kExitIncomplete;
+  return RestartNeeded() ? kExitRestartNeeded : kExitInstalled;
 }

@@ -18,6 +18,9 @@ enum ExitCode {
   kExitWrongCommandLine = 3,
   kExitNoCatalogue = 4,      // the catalogue could not be fetched or verified
   kExitFolderUnusable = 5,   // the install folder cannot be made or written
+  // Windows installers' own numbers, which deployment tools know.
+  kExitAnotherSetup = 1618,   // another setup of the branding ran for the whole wait
+  kExitRestartNeeded = 3010,  // done, and a restart of Windows completes it
 };
 
 // Runs the install the choices ask for in a window that is loaded (hidden

@@ -55,8 +55,15 @@ std::string UninstallFinalText(const std::string& name, const UninstallOutcome& 
   if (!outcome.kept.empty()) text += "\r\n\r\nSome items stayed:" + list(outcome.kept);
   if (!outcome.scheduled.empty()) {
     text += "\r\n\r\nThese files are in use and will be removed when Windows restarts:" + list(outcome.scheduled);
+    text += "\r\n\r\nRestart your computer to complete the removal.";
   }
   return text;
+}
+
+int UninstallExitCode(const UninstallOutcome& outcome) {
+  if (outcome.canceled) return kExitCanceled;
+  if (!outcome.kept.empty()) return kExitIncomplete;
+  return outcome.scheduled.empty() && outcome.scheduledFolders.empty() ? kExitInstalled : kExitRestartNeeded;
 }
 
 std::string UninstallFolder(const std::string& section) {
@@ -140,5 +147,5 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
   if (attended) {
     ShowMessageBox(UninstallFinalText(name, outcome), kBoxOk | (whole ? kBoxIconInformation : kBoxIconExclamation));
   }
-  return whole ? kExitInstalled : kExitIncomplete;
+  return UninstallExitCode(outcome);
 }

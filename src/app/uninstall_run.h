@@ -14,14 +14,19 @@ class UninstallForm;
 
 // The final box's text: "<Name> was removed." and, when anything stayed, the
 // kept lines (each says what and why, as the removal wrote it) and the files
-// left for the next restart; a long list is cut short.
+// left for the next restart, with the restart that completes the removal; a
+// long list is cut short.
 std::string UninstallFinalText(const std::string& name, const UninstallOutcome& outcome);
 
 // The small window of the last run that showed one; null before any did.
 UninstallForm* UninstallWindow();
 
+// The exit code of a removal's outcome: 2 canceled, 1 something kept, 3010
+// removed once Windows restarts (files left for then, and nothing kept),
+// 0 removed.
+int UninstallExitCode(const UninstallOutcome& outcome);
+
 // Removes the program the choices name (choices.uninstall) and gives the exit
-// code: 0 removed, 1 removed with something kept or scheduled for the next
-// restart, 2 canceled, 3 with *reason set when the program is not installed.
-// SetupSettings must be filled.
+// code: UninstallExitCode's, or 3 with *reason set when the program is not
+// installed. SetupSettings must be filled.
 int RunUninstall(const CommandLineChoices& choices, std::string* reason);

@@ -31,6 +31,10 @@
 // The question every attempt to close the wizard asks.
 extern const char* const kCancelQuestion;
 
+// The wizard window's caption for the branding's product family; a second
+// setup finds the first one's window by it.
+std::string SetupMainCaption(const std::string& family);
+
 class SetupMain : public Form, private CatalogueView, private InstallView {
  public:
   SetupMain();

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "forms/setup_main.h"
+#include "settings/restart_needed.h"
+#include "text/text_helpers.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ void SetupMain::ShowInstallEnded(bool succeeded) {
     Label4->SetCaption("Installation incomplete.");
     FinalTitle->SetCaption("Installation incomplete");
   }
+  // What went in, complete or not, is finished by the restart.
+  const std::string restart = "\r\n\r\nRestart your computer to complete the installation.";
+  if (RestartNeeded() && !EndsWith(FinalMessage->caption, restart)) FinalMessage->SetCaption(FinalMessage->caption + restart);
   ProgressFile->SetVisible(false);
   cmdCancel->SetEnabled(false);
   DelayEnd->SetEnabled(true);

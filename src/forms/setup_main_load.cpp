@@ -9,6 +9,8 @@
 #include "ui/form_host.h"
 #include "ui/small_icon.h"
 
+std::string SetupMainCaption(const std::string& family) { return family + " Setup"; }
+
 void SetupMain::Load() {
   // The window's small icon is given here, before anything else is prepared.
   SetSmallIcon(*this, IconNumbered(IDI_MAIN));
@@ -21,7 +23,7 @@ void SetupMain::Load() {
   InstallPath->SetCaption(ExpandPathMacros("$(AppPath)"));
 
   std::string family = LoadResourceString(IDS_PRODUCT_FAMILY);
-  SetCaption(family + " Setup");
+  SetCaption(SetupMainCaption(family));
   Label1->SetCaption("Welcome to the " + family + " Setup wizard");
   WebLinkTitle->SetCaption(LoadResourceString(IDS_WEB_TITLE));
   WebLink->SetCaption(LoadResourceString(IDS_WEB_URL));

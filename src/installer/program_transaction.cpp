@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 
+#include "settings/restart_needed.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "files/read_bounds.h"
@@ -78,11 +79,18 @@ void UndoJournal(const InstallJournal& journal) {
   }
 }
 
-// After "committed": the old files in the backups go; one still in use goes at the next restart.
+// After "committed": the old files in the backups go; one still in use (a
+// running program can be renamed, not deleted) goes at the next restart, which
+// the run then reports as still needed.
 void DropBackups(const InstallJournal& journal) {
   for (const JournalMove& move : journal.moves) {
-    if (move.backup.empty() || !FileExists(move.backup)) continue;
-    if (!DeleteOneFile(move.backup)) ScheduleDeleteAtRestart(move.backup);
+    if (move.backup.empty() || !FileExists(move.backup) || DeleteOneFile(move.backup)) continue;
+    if (ScheduleDeleteAtRestart(move.backup)) {
+      NoteRestartNeeded();
+      LogEvent("The old " + move.target + " is in use: " + move.backup + " is removed when Windows next starts");
+    } else {
+      LogEvent("Kept " + move.backup + ": the old " + move.target + " is in use");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "installer/install_record.h"
 #include "installer/program_runtime_entries.h"
 #include "installer/uninstall_bounds.h"
+#include "installer/uninstall_restart_folders.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/own_module.h"
@@ -165,7 +166,8 @@ class Leftovers {
     std::vector<std::string> files = PlatformListFiles(installFolder_, 2);
     const bool onlyRunningCopy = PlatformListSubfolders(installFolder_, 1).empty() && files.size() == 1 &&
                                  EqualNoCase(installFolder_ + files[0], runningCopy_);
-    if (!onlyRunningCopy) Keep("Kept folder " + installFolder_ + ": it still holds files that setup did not put there");
+    if (onlyRunningCopy || ScheduleFolderEmptiedByRestart(installFolder_, runningCopy_, outcome_)) return;
+    Keep("Kept folder " + installFolder_ + ": it still holds files that setup did not put there");
   }
 
   const std::string installFolder_;

@@ -11,6 +11,7 @@
 #include "installer/uninstall_bounds.h"
 #include "installer/uninstall_entry.h"
 #include "installer/uninstall_file_removal.h"
+#include "installer/uninstall_restart_folders.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
 #include "platform/setup_toolkit.h"
@@ -247,7 +248,8 @@ class Removal {
       const std::string path = FolderPathOf(folder);
       if (!PathInsideAny(folder, bounds_.folders)) Keep("Kept folder " + folder + kOutside);
       else if (RemoveOneFolder(path)) LogEvent("Removed folder " + folder);
-      else if (FolderExists(path)) LogEvent("Kept folder " + folder + ": it is not empty");
+      else if (FolderExists(path) && !ScheduleFolderEmptiedByRestart(folder, std::string(), &outcome_))
+        LogEvent("Kept folder " + folder + ": it is not empty");
       Step();
     }
   }

@@ -22,6 +22,7 @@ struct UninstallOutcome {
   bool canceled = false;                // the user canceled at a file in use
   std::vector<std::string> kept;        // one line each: what stayed, and why
   std::vector<std::string> scheduled;   // paths that go at the next restart
+  std::vector<std::string> scheduledFolders;  // folders that go at that restart after them
   bool lastProgram = false;             // no other program's record is left
 };
 
@@ -41,6 +42,7 @@ UninstallOutcome UninstallProgram(const std::string& installFolder, const std::s
 // empty), the catalogue copy and its signature, the download cache, the
 // records' folder, the InstallPath value, and the setup's copy unless it is
 // runningCopy (which the caller removes once the process has ended), then the
-// install folder when empty. What stays is added to outcome->kept.
+// install folder when empty, or at the next restart when only what goes then
+// is left in it. What stays is added to outcome->kept.
 void RemoveSetupLeftovers(const std::string& installFolder, const std::string& runningCopy,
                           UninstallOutcome* outcome);

@@ -38,7 +38,10 @@ bool MoveOneFile(const std::string& from, const std::string& to);
 // Deletes one file (not a folder, not a read-only file); false on failure.
 bool DeleteOneFile(const std::string& path);
 // Asks for the file to be deleted when the machine next starts (a file in use
-// now); it stays until then. False when the request cannot be made.
+// now); it stays until then. A folder is taken too: it goes then when it is
+// empty by its turn, so it is asked for after the files in it. Requests are
+// carried out in the order they were made. False when the request cannot be
+// made.
 bool ScheduleDeleteAtRestart(const std::string& path);
 
 // File handles are small integers owned by the caller; kNoFile is "not open".

@@ -35,7 +35,7 @@ const Option kOptions[] = {
     {"quiet", kFlag},   {"passive", kFlag},  {"programs", kValue}, {"dir", kValue},
     {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
     {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
-    {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue},
+    {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue}, {"wait", kValue},
 };
 
 // The options that choose what an install does: a removal takes none of them.
@@ -103,6 +103,19 @@ bool ReadAfterExit(const std::string& value, CommandLineChoices* choices, std::s
   }
   choices->afterExitProcess = static_cast<uint32_t>(id);
   choices->afterExitFile = value.substr(bar + 1);
+  return true;
+}
+
+// Whole seconds, at most six digits: a wait of over eleven days is a typing error.
+bool ReadWait(const std::string& value, CommandLineChoices* choices, std::string* error) {
+  int32_t seconds = 0;
+  bool good = value.size() <= 6;
+  for (char c : value) {
+    good = good && c >= '0' && c <= '9';
+    if (good) seconds = seconds * 10 + (c - '0');
+  }
+  if (!good) return Fail(error, "The option /wait needs a number of seconds: /wait=SECONDS.");
+  choices->waitSeconds = seconds;
   return true;
 }
 
@@ -181,6 +194,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     if (name == "forceruntime") choices->forceRuntime = true;
     if (name == "log") choices->logFile = value;
     if (name == "uninstall") choices->uninstall = value;
+    if (name == "wait" && !ReadWait(value, choices, error)) return false;
     if (name == "removeafterexit" && !ReadAfterExit(value, choices, error)) return false;
   }
   if (Seen(seen, "removeafterexit") && seen.size() > 1) {
@@ -222,8 +236,10 @@ std::string CommandLineUsage() {
          "  /forceruntime       fetch the runtime files even when current\r\n"
          "  /log=FILE           write a log of the run to FILE\r\n"
          "  /uninstall=SECTION  remove an installed program, as the catalogue names it\r\n"
+         "  /wait=SECONDS       with /quiet or /passive, wait this long for another setup to end (600)\r\n"
          "  /? or /help         show this text\r\n"
          "Exit codes: 0 installed (or removed) completely, 1 finished but incomplete (a removal\r\n"
          "kept something), 2 canceled, 3 wrong command line (a program that is not installed),\r\n"
-         "4 catalogue not fetched or verified, 5 install folder not usable.\r\n";
+         "4 catalogue not fetched or verified, 5 install folder not usable, 1618 another setup was\r\n"
+         "still running after /wait, 3010 done, and a restart of Windows completes it.\r\n";
 }

@@ -25,6 +25,9 @@ struct CommandLineChoices {
   bool forceRuntime = false;
   std::string logFile;                  // /log; "" for none
   std::string uninstall;                // /uninstall=SECTION; "" installs
+  // /wait=SECONDS: how long a quiet or passive run waits for another setup
+  // of the same branding to end before it gives up.
+  int32_t waitSeconds = 600;
   // /removeafterexit=PID|FILE, the switch a setup's temporary copy is started
   // with to remove FILE once the process PID has ended; not in the usage.
   uint32_t afterExitProcess = 0;

@@ -284,3 +284,17 @@ TEST(FileSystemContract, ADeleteAtRestartIsOnlyAsked) {
   EXPECT_EQ("MZ", ReadText(path)) << "it stays until the machine starts again";
   EXPECT_FALSE(ScheduleDeleteAtRestart(""));
 }
+
+TEST(FileSystemContract, AFolderEmptiedByTheRestartIsAskedAfterItsFile) {
+  const std::string folder = FreshTestFolder() + "Notes";
+  ASSERT_TRUE(MakeOneFolder(folder));
+  const std::string path = folder + "\\notes.exe";
+  ASSERT_TRUE(WriteText(path, "MZ"));
+  FileOwner held(OpenFileHandle(path, kOpenForRead, kShareReadWrite));
+  ASSERT_TRUE(held.IsOpen());
+  ASSERT_FALSE(RemoveOneFolder(folder));
+  EXPECT_TRUE(ScheduleDeleteAtRestart(path));
+  EXPECT_TRUE(ScheduleDeleteAtRestart(folder));
+  EXPECT_NE(kInvalidAttributes, ReadPathAttributes(folder)) << "the folder stays until the machine starts again";
+  EXPECT_EQ("MZ", ReadText(path));
+}

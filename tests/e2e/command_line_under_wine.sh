@@ -124,6 +124,51 @@ check "exit code 0" test "$code" = 0
 check "the editor installed" test -f "$install/Editor/editor.exe"
 check "no box was shown" sh -c "! grep -q '  Box ' '$drive_c/passive.log'"
 
+echo "== two quiet runs started at once into the same folder: one after the other, both complete"
+fresh_install
+timeout 300 wine 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all '/log=C:\both-1.log' >>"$work/wine.log" 2>&1 &
+first=$!
+timeout 300 wine 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all '/log=C:\both-2.log' >>"$work/wine.log" 2>&1 &
+second=$!
+code1=0; wait "$first" || code1=$?
+code2=0; wait "$second" || code2=$?
+check "the first exit code 0" test "$code1" = 0
+check "the second exit code 0" test "$code2" = 0
+check "the editor installed" test -f "$install/Editor/editor.exe"
+check "the viewer installed" test -f "$install/Viewer/bin/viewer.exe"
+check "the notes installed" test -f "$install/Notes/notes.exe"
+
+# Visible wizard windows of the demo branding.
+wizard_windows() { xdotool search --onlyvisible --name ' Setup$' 2>/dev/null | wc -l; }
+one_wizard_window() { test "$(wizard_windows)" = 1; }
+# Waits (bounded) for a test to hold: a window, a log line.
+soon() {
+  for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+echo "== an attended wizard holds the one setup a time"
+fresh_install
+timeout 300 wine 'Z:'"$work"'\setup\DARovad.exe' >>"$work/wine.log" 2>&1 &
+wizard=$!
+check "  (the wizard showed)" soon one_wizard_window
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=notes /wait=1 '/log=C:\busy.log'
+check "a quiet run with /wait=1 gives up: 1618 (82 through Wine's exit code)" test "$code" = 82
+check "  why, logged" log_has busy.log 'Another setup of Brightwater Software is running'
+check "  its exit code logged" log_has busy.log 'Exit code 1618'
+check "  nothing installed" test ! -e "$install/Notes"
+run 'Z:'"$work"'\setup\DARovad.exe'
+check "a second wizard ends at once, with 1618" test "$code" = 82
+check "  one wizard window remains" one_wizard_window
+timeout 300 wine 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=notes /wait=120 '/log=C:\waits.log' \
+  >>"$work/wine.log" 2>&1 &
+waiting=$!
+check "  (a quiet run waits)" soon log_has waits.log 'Another setup of Brightwater Software is running'
+xdotool search --onlyvisible --name ' Setup$' windowkill 2>/dev/null || true
+wait "$wizard" || true
+code=0; wait "$waiting" || code=$?
+check "the wizard killed, the waiting run goes on: exit code 0" test "$code" = 0
+check "  the notes installed" test -f "$install/Notes/notes.exe"
+
 echo "== the usage"
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /? '/log=C:\usage.log'
 check "exit code 0" test "$code" = 0

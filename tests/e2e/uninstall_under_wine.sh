@@ -155,7 +155,7 @@ check "the changed file kept" test -f "$install/Notes/notes.exe"
 check "the kept file logged" log_has changed.log 'Kept C:\Program Files\Brightwater Software\Notes\notes.exe'
 check "its entry gone all the same" test -z "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
 
-echo "== a file held open: quiet, it is scheduled for the next restart"
+echo "== a file held open: quiet, it and its folders are scheduled for the next restart"
 fresh
 install notes
 rm -f "$drive_c/hold.ready" "$drive_c/hold.stop"
@@ -167,9 +167,13 @@ check "  (the file is held)" test -e "$drive_c/hold.ready"
 run_entry Notes QuietUninstallString '/log=C:\held.log'
 touch "$drive_c/hold.stop"
 wait "$holder" || true
-check "exit code 1" test "$code" = 1
+check "removed once Windows restarts: 3010 (194 through Wine's exit code)" test "$code" = 194
+check "  its exit code logged" log_has held.log 'Exit code 3010'
 check "retried, then scheduled and logged" log_has held.log 'Brightwater Software\Notes\notes.exe is removed when Windows next starts'
 check "the restart's list names it" sh -c "wine reg query 'HKLM\\System\\CurrentControlSet\\Control\\Session Manager' /v PendingFileRenameOperations 2>/dev/null | grep -qi 'notes.exe'"
+check "its folder goes at the restart after it" log_has held.log 'Folder C:\Program Files\Brightwater Software\Notes\ is removed when Windows next starts'
+check "and the install folder after that" log_has held.log 'Folder C:\Program Files\Brightwater Software\ is removed when Windows next starts'
+check "nothing counted as kept" log_has held.log 'was removed; 0 item(s) kept, 1 file(s) left for the next restart.'
 
 echo "== a damaged record: a line pointed at C:\\windows\\win.ini removes nothing outside"
 fresh

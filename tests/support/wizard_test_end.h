@@ -6,6 +6,7 @@
 
 #include "forms/setup_main.h"
 #include "host/posix/posix_host.h"
+#include "settings/restart_needed.h"
 #include "settings/setup_settings.h"
 #include "platform/own_module.h"
 #include "platform/posix/posix_world.h"
@@ -13,7 +14,7 @@
 
 // No message box may be left unasked or unanswered and the socket must be
 // closed; then the window goes, and the program's own module, the host and
-// the settings are as before the test.
+// the settings are as before the test, with no restart noted.
 inline void EndWizardTest(std::unique_ptr<SetupMain>& window, const SetupSettingsRecord& saved) {
   EXPECT_TRUE(UnexpectedMessageBoxes().empty());
   EXPECT_TRUE(PendingMessageBoxes().empty());
@@ -22,4 +23,5 @@ inline void EndWizardTest(std::unique_ptr<SetupMain>& window, const SetupSetting
   SetWorldOwnModule("C:\\setup\\DARovad.exe", ModuleVersion{1, 2, 0, 1});
   ResetPosixHost();
   SetupSettings = saved;
+  ForgetRestartNeeded();
 }

@@ -64,6 +64,7 @@ TEST(CommandLineTest, ReadsEveryOptionWithoutRegardToCase) {
   EXPECT_TRUE(ParseCommandLine({"/quiet", "/help"}, &quietHelp, &error));  // the usage needs no programs
 }
 
+const char kWaitForm[] = "The option /wait needs a number of seconds: /wait=SECONDS.";
 const char kAfterExitForm[] = "The option /removeafterexit needs a process and a file: /removeafterexit=PID|FILE.";
 
 TEST(CommandLineTest, AnUninstallNeedsNoProgramsAndTakesTheRunOptions) {
@@ -87,6 +88,27 @@ TEST(CommandLineTest, AnUninstallNeedsNoProgramsAndTakesTheRunOptions) {
     EXPECT_TRUE(choices.programs.empty() && !choices.allPrograms);
   }
   EXPECT_NE(CommandLineUsage().find("/uninstall=SECTION"), std::string::npos);
+}
+
+TEST(CommandLineTest, WaitTakesWholeSecondsAndDefaultsToTenMinutes) {
+  struct Case {
+    Words words;
+    int32_t seconds;
+  } cases[] = {
+      {{"/quiet", "/programs=all"}, 600},
+      {{"/quiet", "/programs=all", "/WAIT=0"}, 0},
+      {{"/passive", "/programs=all", "/wait=999999"}, 999999},
+      {{"/quiet", "/uninstall=Editor", "/wait=30"}, 30},
+  };
+  for (const Case& c : cases) {
+    CommandLineChoices choices;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.words, &choices, &error)) << error;
+    EXPECT_EQ(choices.waitSeconds, c.seconds) << c.words.back();
+  }
+  EXPECT_NE(CommandLineUsage().find("/wait=SECONDS"), std::string::npos);
+  EXPECT_NE(CommandLineUsage().find("1618"), std::string::npos);
+  EXPECT_NE(CommandLineUsage().find("3010"), std::string::npos);
 }
 
 TEST(CommandLineTest, TheTemporaryCopysSwitchReadsBackFromItsQuotedWord) {
@@ -136,6 +158,12 @@ TEST(CommandLineTest, RefusesAWrongLineWithItsReason) {
       {{"/removeafterexit=0|C:\\a.exe"}, kAfterExitForm},
       {{"/removeafterexit=4294967296|C:\\a.exe"}, kAfterExitForm},
       {{"/removeafterexit=1x|C:\\a.exe"}, kAfterExitForm},
+      {{"/wait"}, "The option /wait needs a value after \"=\"."},
+      {{"/wait=-1"}, kWaitForm},
+      {{"/wait=1.5"}, kWaitForm},
+      {{"/wait=10s"}, kWaitForm},
+      {{"/wait=1000000"}, kWaitForm},
+      {{"/wait=1", "/wait=2"}, "The option /wait is given twice."},
   };
   for (const Case& c : cases) {
     CommandLineChoices choices;

@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 
+#include "app/unattended_run.h"
 #include "files/read_bounds.h"
 #include "installer/install_journal.h"
 #include "installer/program_transaction.h"
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_remove_old_file.h"
+#include "settings/restart_needed.h"
 
 namespace {
 
@@ -245,6 +247,40 @@ TEST_F(InstallTransactionTest, AJournalIsNeverWrittenPastItsBound) {
   ASSERT_TRUE(ReadInstallJournal(path, &read, &tooLarge));
   EXPECT_FALSE(tooLarge);
   EXPECT_EQ(static_cast<size_t>(lines), read.staged.size());
+}
+
+// An old file that can be renamed but not deleted (a running program; here a
+// read-only one) leaves the update its backup to delete at the next restart:
+// the update is whole, and the run says that a restart completes it.
+TEST_F(InstallTransactionTest, AnOldFileThatCannotGoNowGoesAtTheRestartAndTheRunSaysSo) {
+  StartWithReleaseOne();
+  ASSERT_FALSE(RestartNeeded());
+  ASSERT_TRUE(WritePathAttributes(install_ + "Editor\\a.txt", kAttrReadOnly));
+  const size_t before = WorldRestartDeletes().size();
+
+  ResetPosixHost();
+  w_ = std::make_unique<SetupMain>();
+  w_->Show();
+  PlantFile(OwnCatalogue(), ReleaseCatalogue("2.0"));
+  w_->CataloguePath = OwnCatalogue();
+  Serve(FixtureBytes("release2.zip"));
+  CommandLineChoices choices;
+  choices.quiet = true;
+  choices.allPrograms = true;
+  choices.folder = install_;
+  string reason;
+  EXPECT_EQ(kExitRestartNeeded, RunUnattended(*w_, choices, &reason)) << reason;
+
+  const vector<string> all = WorldRestartDeletes();
+  ASSERT_EQ(before + 1, all.size());
+  EXPECT_EQ(install_ + "Editor\\", DirectoryPart(all.back()));
+  EXPECT_EQ("release one a", Contents(all.back())) << "the backup, which goes then";
+  EXPECT_EQ("release two a", Contents(install_ + "Editor\\a.txt"));
+  EXPECT_EQ("2.0", Now().version);
+  EXPECT_EQ("Installation complete.", w_->Label4->caption);
+  EXPECT_EQ("Installation of selected programs has been completed successfully.\r\n\r\n"
+            "Restart your computer to complete the installation.",
+            w_->FinalMessage->caption);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "forms/uninstall_form.h"
 #include "host/posix/posix_host.h"
 #include "installer/install_record.h"
+#include "installer/uninstall_bounds.h"
 #include "installer/uninstall_program.h"
 #include "platform/after_exit.h"
 #include "platform/file_system.h"
@@ -43,6 +46,12 @@ string ReadText(const string& path) {
   string text;
   ReadWholeFile(path, &text);
   return text;
+}
+
+// The world never restarts: the requests of one test are those after its start.
+std::vector<string> RestartDeletesSince(size_t before) {
+  std::vector<string> all = WorldRestartDeletes();
+  return std::vector<string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
 }
 
 // An install folder as an install leaves it: the setup's copy, the catalogue
@@ -225,13 +234,61 @@ TEST(UninstallFinalText, ListsWhatStayedAndCutsALongList) {
   some.kept = {"Kept C:\\a.txt: changed since it was installed"};
   some.scheduled = {"C:\\b.exe"};
   EXPECT_EQ("Notes was removed.\r\n\r\nSome items stayed:\r\n    Kept C:\\a.txt: changed since it was installed"
-            "\r\n\r\nThese files are in use and will be removed when Windows restarts:\r\n    C:\\b.exe",
+            "\r\n\r\nThese files are in use and will be removed when Windows restarts:\r\n    C:\\b.exe"
+            "\r\n\r\nRestart your computer to complete the removal.",
             UninstallFinalText("Notes", some));
   UninstallOutcome many;
   for (int i = 0; i < 15; ++i) many.kept.push_back("Kept C:\\f" + std::to_string(i));
   const string text = UninstallFinalText("Notes", many);
   EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more (the log with /log=FILE lists them)"));
   EXPECT_EQ(string::npos, text.find("Kept C:\\f12"));
+}
+
+TEST(UninstallExitCode, KeptOutweighsARestartAndCancelOutweighsBoth) {
+  struct Case {
+    bool canceled, kept, scheduled;
+    int code;
+  } cases[] = {
+      {false, false, false, kExitInstalled},
+      {false, false, true, kExitRestartNeeded},
+      {false, true, false, kExitIncomplete},
+      {false, true, true, kExitIncomplete},
+      {true, false, true, kExitCanceled},
+      {true, true, false, kExitCanceled},
+  };
+  for (const Case& c : cases) {
+    UninstallOutcome outcome;
+    outcome.canceled = c.canceled;
+    if (c.kept) outcome.kept = {"Kept C:\\a.txt: changed since it was installed"};
+    if (c.scheduled) outcome.scheduled = {"C:\\b.exe"};
+    EXPECT_EQ(c.code, UninstallExitCode(outcome)) << c.canceled << c.kept << c.scheduled;
+  }
+}
+
+// The last program, removed by the install folder's own copy while its one
+// file is held open: the file, its folder and then the install folder go at
+// the next restart, in that order, and the run says a restart completes it.
+TEST_F(UninstallRunTest, AFileInUseLeftForTheRestartTakesItsFoldersAlongAndGivesThreeThousandTen) {
+  SetWorldOwnModule(install_ + "DARovad.exe", ModuleVersion{1, 2, 0, 1});
+  const string held = install_ + "Editor\\editor.exe";
+  FileOwner holder(OpenFileHandle(held, kOpenForRead, kShareReadWrite));
+  ASSERT_TRUE(holder.IsOpen());
+  const size_t before = WorldRestartDeletes().size();
+  EXPECT_EQ(kExitRestartNeeded, Run({"/quiet", "/uninstall=Editor"}));
+  EXPECT_EQ((std::vector<string>{held, install_ + "Editor", FolderPathOf(install_)}), RestartDeletesSince(before));
+  EXPECT_EQ(1u, TemporaryCopiesStarted().size());
+}
+
+// A file of the user's beside the one in use keeps the folders, and the run is incomplete.
+TEST_F(UninstallRunTest, AFolderWithAnotherFileBesideTheOneInUseStaysAndGivesOne) {
+  SetWorldOwnModule(install_ + "DARovad.exe", ModuleVersion{1, 2, 0, 1});
+  const string held = install_ + "Editor\\editor.exe";
+  MakeFile(install_ + "Editor\\mine.txt", "the user's");
+  FileOwner holder(OpenFileHandle(held, kOpenForRead, kShareReadWrite));
+  const size_t before = WorldRestartDeletes().size();
+  EXPECT_EQ(kExitIncomplete, Run({"/quiet", "/uninstall=Editor"}));
+  EXPECT_EQ(std::vector<string>{held}, RestartDeletesSince(before));
+  EXPECT_TRUE(FolderExists(install_ + "Editor"));
 }
 
 TEST(RemovalAfterExit, TheSwitchRefusesAllButASetupFileInAnEmptiedFolder) {

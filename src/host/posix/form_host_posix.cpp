@@ -6,8 +6,10 @@
 
 #include "host/posix/posix_host.h"
 #include "host/posix/posix_host_internal.h"
+#include "host/posix/posix_front_window.h"
 #include "host/posix/posix_shell.h"
 #include "platform/posix/posix_after_exit.h"
+#include "platform/posix/posix_setup_lock.h"
 #include "ui/form.h"
 #include "ui/form_host.h"
 
@@ -171,4 +173,6 @@ void ResetPosixHost() {
   ResetPosixMessageBoxes();
   ForgetShellOpenings();
   ForgetAfterExitRequests();
+  ForgetOtherSetupWindow();
+  ResetSetupLocks();
 }

@@ -43,5 +43,6 @@ const Control* HostFocusedControl();
 // How often HostControlChanged was called for this control and property.
 int HostChangeCount(const Control& control, ControlProperty property);
 
-// Forgets every script, record, timer and setting: a fresh host for the next test.
+// Forgets every script, record, timer and setting, the setup locks and the other
+// setup's window among them: a fresh host for the next test.
 void ResetPosixHost();

@@ -214,7 +214,7 @@ bool ScheduleDeleteAtRestart(const std::string& path) {
   std::lock_guard<std::recursive_mutex> hold(tablesLock);
   std::string host = HostPathOf(path);
   struct stat info;
-  if (host.empty() || HostStat(host, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (host.empty() || HostStat(host, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) return false;
   restartDeletes.push_back(path);
   return true;
 }

@@ -34,7 +34,7 @@ bool MoveOneFile(const std::string& from, const std::string& to) {
 bool DeleteOneFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 // Kept by the system in the session manager's pending renames, which only an
-// administrator may write.
+// administrator may write; a folder there goes only when it is empty by then.
 bool ScheduleDeleteAtRestart(const std::string& path) {
   return !path.empty() && MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
 }
