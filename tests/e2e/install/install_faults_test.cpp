@@ -1,4 +1,4 @@
-// install_faults_test.cpp: install runs of the real wizard that meet faults: the server stopping mid-file or down, a missing archive, a damaged entry, an update as long as the copy it replaces, and the user's cancel.
+// install_faults_test.cpp: install runs of the real wizard that meet faults: the server stopping mid-file or down, a missing archive, a damaged entry, an update as long as the copy it replaces, an old file left for the restart, and the user's cancel.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,12 @@ const char kCouldNotConnect[] =
 // machine.
 const int kUnreachableTimeoutMs = 120000;
 const long long kBigToolPart = 512 * 1024;
+
+// A served file that a test replaced; other tests of the run serve the released one.
+struct PutBack {
+  std::string path, bytes;
+  ~PutBack() { EXPECT_TRUE(ReplaceServedFile(path, bytes)); }
+};
 
 class InstallFaults : public InstallScenario {
  protected:
@@ -222,11 +228,7 @@ TEST_F(InstallFaults, AnUpdateOfTheSameLengthIsFetchedAndInstalled) {
   EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
   EXPECT_EQ("MZ notes", ReadText(install_ + "Notes\\notes.exe"));
 
-  // Other tests of the run serve the released archive.
-  struct PutBack {
-    std::string path, bytes;
-    ~PutBack() { EXPECT_TRUE(ReplaceServedFile(path, bytes)); }
-  } putBack{notes, released};
+  PutBack putBack{notes, released};
   ASSERT_TRUE(ReplaceServedFile(notes, update));
   ASSERT_NO_FATAL_FAILURE(RunAgain({kNotes}));
   EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
@@ -235,6 +237,32 @@ TEST_F(InstallFaults, AnUpdateOfTheSameLengthIsFetchedAndInstalled) {
   EXPECT_TRUE(ReadText(install_ + "download\\publisher\\notes.zip") == update);
   EXPECT_NE(std::string::npos, lines.find("\" 200 " + std::to_string(update.size()) + " ")) << lines;
   EXPECT_NE(std::string::npos, lines.find("range=\"bytes=" + std::to_string(released.size()) + "-\"")) << lines;
+}
+
+// An update whose old file can be moved aside but not deleted (read-only here,
+// as a running program's is) leaves it for the restart and says so.
+TEST_F(InstallFaults, AnUpdateThatLeavesAnOldFileForTheRestartSaysARestartCompletesIt) {
+  const std::string notes = "/publisher/notes.zip";
+  ASSERT_NO_FATAL_FAILURE(RunToFinish({kNotes}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  const std::string folder = install_ + "Notes\\";
+  ASSERT_TRUE(SetFileAttributesA((folder + "notes.exe").c_str(), FILE_ATTRIBUTE_READONLY));
+
+  PutBack putBack{notes, ServedFile(notes)};
+  ASSERT_TRUE(ReplaceServedFile(notes, ServedFile("/publisher/notes-update.zip")));
+  ASSERT_NO_FATAL_FAILURE(RunAgain({kNotes}));
+  EXPECT_EQ(kCompleteTitle, WaitForFinalPage());
+  EXPECT_TRUE(HasControl(std::string(kCompleteMessage) + "\r\n\r\nRestart your computer to complete the installation."));
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-restart")));
+  EXPECT_EQ("MZ NOTES", ReadText(folder + "notes.exe"));
+  // The old copy waits under its backup name; the tree must go at the end of the test.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "~dzo*.tmp").c_str(), &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, search) << "no backup left for the restart";
+  do {
+    SetFileAttributesA((folder + found.cFileName).c_str(), FILE_ATTRIBUTE_NORMAL);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
 }
 
 TEST_F(InstallFaults, CancelDuringADownloadShowsTheCanceledPageAndFetchesNothingMore) {
