@@ -25,6 +25,9 @@ struct CommandLineChoices {
   bool forceRuntime = false;
   std::string logFile;                  // /log; "" for none
   std::string uninstall;                // /uninstall=SECTION; "" installs
+  // /update: the installed programs whose catalogue release differs from
+  // their record; it sets quiet unless passive is given.
+  bool update = false;
   // /removeafterexit=PID|FILE, the switch a setup's temporary copy is started
   // with to remove FILE once the process PID has ended; not in the usage.
   uint32_t afterExitProcess = 0;
