@@ -19,13 +19,17 @@
 
 namespace {
 
-// /quiet anywhere on the line keeps every box away, even when the line is wrong.
+// /quiet anywhere on the line keeps every box away, even when the line is
+// wrong; so does /update, which is quiet unless /passive is given.
 bool AsksForQuiet(const std::vector<std::string>& words) {
+  bool update = false, passive = false;
   for (const std::string& word : words) {
     std::string lower = LowerCase(word);
     if (lower == "/quiet" || lower == "-quiet") return true;
+    update = update || lower == "/update" || lower == "-update";
+    passive = passive || lower == "/passive" || lower == "-passive";
   }
-  return false;
+  return update && !passive;
 }
 
 // The log a line names, also when the line is wrong elsewhere: the log is where

@@ -13,6 +13,7 @@
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 #include "wizard/catalogue_step.h"
+#include "wizard/update_choice.h"
 
 namespace {
 
@@ -24,13 +25,26 @@ void Press(Control* button) {
 // the other boxes consistent.
 void SetBox(Control* box, bool on) { box->SetValue(on ? 1 : 0); }
 
+std::vector<std::string> ListedSections(SetupMain& w) {
+  std::vector<std::string> sections;
+  for (size_t i = 0; i < w.ProgramList->items.size(); ++i) {
+    sections.push_back(ProgramSection(w.CataloguePath, static_cast<int32_t>(i)));
+  }
+  return sections;
+}
+
+void LogSelected(SetupMain& w, const std::vector<std::string>& sections) {
+  for (size_t i = 0; i < sections.size(); ++i) {
+    if (w.ProgramList->selected.size() > i && w.ProgramList->selected[i]) {
+      LogEvent("Selected " + sections[i] + ": " + w.ProgramList->items[i]);
+    }
+  }
+}
+
 // Selects the programs the command line names; false with *reason when the catalogue lacks one.
 bool SelectPrograms(SetupMain& w, const CommandLineChoices& choices, std::string* reason) {
-  int32_t listed = static_cast<int32_t>(w.ProgramList->items.size());
-  std::vector<std::string> sections;
-  for (int32_t i = 0; i < listed; ++i) {
-    sections.push_back(ProgramSection(w.CataloguePath, i));
-  }
+  const std::vector<std::string> sections = ListedSections(w);
+  const int32_t listed = static_cast<int32_t>(sections.size());
   for (int32_t i = 0; i < listed; ++i) w.ProgramList->SetSelected(i, choices.allPrograms);
   for (const std::string& wanted : choices.programs) {
     bool found = false;
@@ -45,11 +59,26 @@ bool SelectPrograms(SetupMain& w, const CommandLineChoices& choices, std::string
       return false;
     }
   }
-  for (int32_t i = 0; i < listed; ++i) {
-    if (w.ProgramList->selected.size() > static_cast<size_t>(i) && w.ProgramList->selected[i]) {
-      LogEvent("Selected " + sections[i] + ": " + w.ProgramList->items[i]);
-    }
+  LogSelected(w, sections);
+  return true;
+}
+
+// Selects the installed programs the catalogue offers another release of;
+// false when there is none, which the log says.
+bool SelectUpdates(SetupMain& w, const std::string& folder) {
+  const std::vector<std::string> sections = ListedSections(w);
+  const UpdateChoice choice = ChooseUpdates(w.CataloguePath, sections, folder);
+  for (const std::string& section : choice.current) LogEvent("Current: " + section);
+  for (const std::string& section : choice.gone)
+    LogEvent("Left alone: " + section + " is installed, but the catalogue no longer lists it.");
+  for (size_t i = 0; i < sections.size(); ++i) w.ProgramList->SetSelected(static_cast<int32_t>(i), false);
+  for (int32_t index : choice.update) w.ProgramList->SetSelected(index, true);
+  if (choice.update.empty()) {
+    LogEvent(choice.current.empty() ? "Nothing to update: no program the catalogue lists is installed in " + folder
+                                    : "Nothing to update: every installed program is the catalogue's release.");
+    return false;
   }
+  LogSelected(w, sections);
   return true;
 }
 
@@ -93,8 +122,12 @@ int RunUnattended(SetupMain& w, const CommandLineChoices& choices, std::string* 
     LogEvent("The catalogue could not be had.");
     return kExitNoCatalogue;
   }
-  if (!SelectPrograms(w, choices, reason)) return kExitWrongCommandLine;
   if (!choices.folder.empty()) w.InstallPath->SetCaption(WithTrailingBackslash(choices.folder));
+  if (choices.update) {
+    if (!SelectUpdates(w, w.InstallPath->caption)) return kExitInstalled;
+  } else if (!SelectPrograms(w, choices, reason)) {
+    return kExitWrongCommandLine;
+  }
   Press(w.cmdNext);  // to the download page
   if (w.CurrentPage != 2) return kExitCanceled;
 

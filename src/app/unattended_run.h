@@ -25,7 +25,10 @@ enum ExitCode {
 
 // Runs the install the choices ask for in a window that is loaded (hidden
 // for /quiet, shown for /passive) and gives the exit code. *reason is set for
-// kExitWrongCommandLine (a program the catalogue does not name).
+// kExitWrongCommandLine (a program the catalogue does not name). With
+// /update the programs are those ChooseUpdates gives for the install folder
+// (/dir, else the remembered or default one); with none, kExitInstalled and
+// nothing installed.
 int RunUnattended(SetupMain& window, const CommandLineChoices& choices, std::string* reason);
 
 // The choices that apply to the wizard's window as well (a wizard run with

@@ -25,6 +25,11 @@ FilePin GetFilePin(const std::string& cataloguePath, const std::string& download
   return value != nullptr ? ReadPinValue(std::string(*value)) : FilePin();
 }
 
+std::string FilePinText(const std::string& cataloguePath, const std::string& downloadPath) {
+  const FilePin pin = GetFilePin(cataloguePath, downloadPath);
+  return pin.kind == kPinned ? HexText(pin.digest.bytes, sizeof pin.digest.bytes) : std::string();
+}
+
 bool PinMatches(const FilePin& pin, const Sha256Digest& digest) {
   return pin.kind == kPinned && std::memcmp(pin.digest.bytes, digest.bytes, sizeof digest.bytes) == 0;
 }

@@ -32,5 +32,10 @@ FilePin ReadPinValue(const std::string& value);
 // the file cannot be read or the section or key is missing.
 FilePin GetFilePin(const std::string& cataloguePath, const std::string& downloadPath);
 
+// The pin as text, as an install record keeps it: 64 lower-case hexadecimal
+// digits for a kPinned file, "" for any other (a file whose pin is damaged is
+// never delivered, so no install ever records it).
+std::string FilePinText(const std::string& cataloguePath, const std::string& downloadPath);
+
 // True only for a kPinned pin whose digest is this one.
 bool PinMatches(const FilePin& pin, const Sha256Digest& digest);

@@ -82,6 +82,15 @@ bool ReadLine(const std::vector<std::string>& f, InstallRecord* record) {
   const std::string& kind = f[0];
   if (kind == "section" && f.size() == 2) { record->section = f[1]; return true; }
   if (kind == "name" && f.size() == 2) { record->name = f[1]; return true; }
+  if (kind == "release" && f.size() == 3) {
+    // Only a real digest: a pin read as something else would never match the catalogue's.
+    uint8_t digest[32];
+    if (!f[2].empty() && !ReadHexText(f[2], digest, sizeof digest)) return false;
+    record->releaseKnown = true;
+    record->version = f[1];
+    record->pin = LowerCase(f[2]);
+    return true;
+  }
   if (kind == "folder" && f.size() == 2 && RecordablePath(f[1])) { record->folder = f[1]; return true; }
   if (kind == "file" && f.size() == 4 && RecordablePath(f[1])) {
     RecordedFile file;
@@ -163,6 +172,7 @@ std::string FormatInstallRecord(const InstallRecord& record) {
   };
   line({"section", record.section});
   line({"name", record.name});
+  if (record.releaseKnown) line({"release", record.version, record.pin});
   if (!record.folder.empty()) line({"folder", record.folder});
   for (const std::string& folder : record.folders) line({"made-folder", folder});
   for (const RecordedFile& file : record.files)
@@ -214,6 +224,11 @@ bool WriteInstallRecord(const std::string& path, const InstallRecord& record) {
 
 void MergeInstallRecord(InstallRecord* kept, const InstallRecord& fresh) {
   if (!fresh.name.empty()) kept->name = fresh.name;
+  if (fresh.releaseKnown) {
+    kept->releaseKnown = true;
+    kept->version = fresh.version;
+    kept->pin = fresh.pin;
+  }
   if (kept->folder.empty()) kept->folder = fresh.folder;
   for (const std::string& folder : fresh.folders) {
     bool known = std::any_of(kept->folders.begin(), kept->folders.end(),

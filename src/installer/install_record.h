@@ -38,6 +38,12 @@ struct InstallRecord {
   std::string section;  // the catalogue's program section
   std::string name;     // the program's Name
   std::string folder;   // where its archive went, ending with a backslash
+  // The release line: the catalogue's Version and the archive's pin
+  // (FilePinText: 64 lower-case hex digits, "" unpinned) that the last whole
+  // install brought. A record written before the line existed has none.
+  bool releaseKnown = false;
+  std::string version;
+  std::string pin;
   std::vector<RecordedFile> files;
   std::vector<std::string> folders;  // folders it made, parents before children
   std::string shortcutGroup;         // "" when it made no shortcut
@@ -73,7 +79,7 @@ bool ReadInstallRecord(const std::string& path, InstallRecord* record, bool* too
 bool WriteInstallRecord(const std::string& path, const InstallRecord& record);
 
 // A program installed again: what the new install did joins what the record
-// held. Nothing is forgotten; a file written again takes its new size and
+// held. The release is the fresh one's when it tells one. Nothing is forgotten; a file written again takes its new size and
 // stamp; what existed before keeps the first install's word, since only the
 // first install saw the machine as it was.
 void MergeInstallRecord(InstallRecord* kept, const InstallRecord& fresh);

@@ -62,6 +62,11 @@ InstallRecord InstallRunRecord::FreshRecord(const ProgramInstallFacts& facts) co
   InstallRecord record;
   record.section = facts.section;
   record.name = facts.name;
+  if (facts.catalogueRelease) {
+    record.releaseKnown = true;
+    record.version = facts.version;
+    record.pin = facts.pin;
+  }
   record.folder = facts.archive.folder.empty() ? LongFolder(facts.folder) : facts.archive.folder;
   for (const std::string& folder : facts.archive.madeFolders) AddFolder(&record, folder);
   for (const ArchiveFile& file : facts.archive.files)
@@ -119,6 +124,9 @@ ComposedRecord InstallRunRecord::ComposeRecord(const ProgramInstallFacts& facts,
     record = fresh;
   }
   record.section = facts.section;
+  // Without the line the uninstall entry's DisplayVersion, the catalogue's,
+  // would stand for a release that a stand-in copy did not bring.
+  record.releaseKnown = true;
   // The old release's files that this release took away leave the record with them.
   std::vector<RecordedFile> files;
   for (const RecordedFile& file : record.files) {

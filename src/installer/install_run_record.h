@@ -26,6 +26,10 @@ struct ProgramInstallFacts {
   std::string section;
   std::string name;
   std::string version;
+  std::string pin;       // the archive's pin as FilePinText gives it, "" when not pinned
+  // The archive installed is the catalogue's release; false when an older
+  // copy in the download folder stood in for a fetch that failed.
+  bool catalogueRelease = true;
   std::string folder;    // the program's folder as the catalogue gives it, expanded
   ArchiveInstall archive;
   std::string executableName;  // the main executable's name in the program's folder (ProgramExecutableName)
@@ -58,7 +62,9 @@ class InstallRunRecord {
   // RecordProgram in two halves, for an install whose record is moved in with
   // its files: the record joined with the one it had, less the old release's
   // files that this one removed; then, once it stands, the counts, marks and
-  // the uninstall entry.
+  // the uninstall entry. The composed record always has a release line: the
+  // facts' version and pin when catalogueRelease holds, else the one it had
+  // (empty when none), so that /update tries a stand-in copy again.
   ComposedRecord ComposeRecord(const ProgramInstallFacts& facts, const std::vector<std::string>& removed) const;
   InstallRecord FinishRecord(const ProgramInstallFacts& facts, const ComposedRecord& composed);
   // What the uninstall entry says of the program with this record.

@@ -36,11 +36,12 @@ const Option kOptions[] = {
     {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
     {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
     {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue}, {"wait", kValue},
+    {"update", kFlag},
 };
 
 // The options that choose what an install does: a removal takes none of them.
 const char* const kInstallOptions[] = {"programs", "dir", "offline", "downloadonly", "proxy",
-                                       "noproxy", "noicons", "forceruntime"};
+                                       "noproxy", "noicons", "forceruntime", "update"};
 
 const Option* FindOption(const std::string& name) {
   for (const Option& option : kOptions) {
@@ -195,6 +196,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     if (name == "log") choices->logFile = value;
     if (name == "uninstall") choices->uninstall = value;
     if (name == "wait" && !ReadWait(value, choices, error)) return false;
+    if (name == "update") choices->update = true;
     if (name == "removeafterexit" && !ReadAfterExit(value, choices, error)) return false;
   }
   if (Seen(seen, "removeafterexit") && seen.size() > 1) {
@@ -208,6 +210,11 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     }
   }
   if (choices->quiet && choices->passive) return Fail(error, "The options /quiet and /passive exclude each other.");
+  if (choices->update && (choices->allPrograms || !choices->programs.empty())) {
+    return Fail(error, "The option /update chooses the programs itself; leave out /programs.");
+  }
+  // An update is run by a schedule as often as by a person: no window unless asked for.
+  if (choices->update && !choices->passive) choices->quiet = true;
   if (choices->offline && choices->downloadOnly) {
     return Fail(error, "The options /offline and /downloadonly exclude each other.");
   }
@@ -215,7 +222,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     return Fail(error, "The options /proxy and /noproxy exclude each other.");
   }
   if (choices->Unattended() && !choices->allPrograms && choices->programs.empty() && !choices->help &&
-      choices->uninstall.empty()) {
+      choices->uninstall.empty() && !choices->update) {
     return Fail(error, std::string("The option /") + (choices->quiet ? "quiet" : "passive") +
                            " needs /programs=A,B or /programs=all.");
   }
@@ -224,8 +231,8 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
 
 std::string CommandLineUsage() {
   return "Usage: DARovad [options]\r\n"
-         "  /quiet              install without any window (needs /programs or /uninstall)\r\n"
-         "  /passive            show progress only, ask nothing (needs /programs or /uninstall)\r\n"
+         "  /quiet              install without any window (needs /programs, /update or /uninstall)\r\n"
+         "  /passive            show progress only, ask nothing (needs /programs, /update or /uninstall)\r\n"
          "  /programs=A,B|all   the programs to install, as the catalogue names them\r\n"
          "  /dir=PATH           the install folder\r\n"
          "  /offline            install from the download folder only\r\n"
@@ -235,6 +242,8 @@ std::string CommandLineUsage() {
          "  /noicons            make no Start-menu group and icons\r\n"
          "  /forceruntime       fetch the runtime files even when current\r\n"
          "  /log=FILE           write a log of the run to FILE\r\n"
+         "  /update             install the catalogue's release of each installed program that\r\n"
+         "                      has another one; quiet unless /passive is given\r\n"
          "  /uninstall=SECTION  remove an installed program, as the catalogue names it\r\n"
          "  /wait=SECONDS       with /quiet or /passive, wait this long for another setup to end (600)\r\n"
          "  /? or /help         show this text\r\n"

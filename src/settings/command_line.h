@@ -28,6 +28,9 @@ struct CommandLineChoices {
   // /wait=SECONDS: how long a quiet or passive run waits for another setup
   // of the same branding to end before it gives up.
   int32_t waitSeconds = 600;
+  // /update: the installed programs whose catalogue release differs from
+  // their record; it sets quiet unless passive is given.
+  bool update = false;
   // /removeafterexit=PID|FILE, the switch a setup's temporary copy is started
   // with to remove FILE once the process PID has ended; not in the usage.
   uint32_t afterExitProcess = 0;

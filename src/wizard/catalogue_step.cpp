@@ -7,7 +7,10 @@
 #include "catalogue/ini_value.h"
 #include "catalogue/profile_cache.h"
 #include "files/file_helpers.h"
+#include "installer/install_record.h"
+#include "installer/installed_release.h"
 #include "installer/path_macros.h"
+#include "platform/file_system.h"
 #include "platform/own_module.h"
 #include "text/leading_number.h"
 #include "text/text_helpers.h"
@@ -51,8 +54,15 @@ void FillProgramList(CatalogueView& view, const std::string& cataloguePath) {
   ProfilePin pin(cataloguePath);
   int32_t count = LeadingWholeNumber(GetIniValue(cataloguePath, "Main", "Count"));
   if (count > kMostListedPrograms) count = kMostListedPrograms;
+  // The folder the page offers; without a records folder no item looks for a record.
+  const std::string folder = ExpandPathMacros("$(AppPath)");
+  const bool recorded = FolderExists(InstallRecordFolder(folder));
   std::vector<std::string> texts;
-  for (int32_t i = 0; i < count; ++i) texts.push_back(ProgramItemText(cataloguePath, i));
+  for (int32_t i = 0; i < count; ++i) {
+    std::string text = ProgramItemText(cataloguePath, i);
+    if (recorded) text += InstalledText(cataloguePath, ProgramSection(cataloguePath, i), folder);
+    texts.push_back(text);
+  }
   view.ShowPrograms(texts);
 }
 
@@ -68,6 +78,16 @@ std::string ProgramItemText(const std::string& cataloguePath, int32_t index) {
   std::string version = GetIniValue(cataloguePath, section, "Version");
   if (!version.empty()) text += " v" + version;
   return text;
+}
+
+std::string InstalledText(const std::string& cataloguePath, const std::string& section,
+                          const std::string& installFolder) {
+  const InstalledRelease installed = ReadInstalledRelease(installFolder, section);
+  if (!installed.installed) return "";
+  if (!installed.versionKnown || installed.version.empty() ||
+      installed.version == GetIniValue(cataloguePath, section, "Version"))
+    return " (installed)";
+  return " (installed: " + installed.version + ")";
 }
 
 std::string ProgramDescriptionText(const std::string& cataloguePath, int32_t index) {

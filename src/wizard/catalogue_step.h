@@ -16,7 +16,8 @@ const int32_t kMostListedPrograms = 32767;
 // Makes sure the catalogue is on disk, fetching it through the engine's
 // DownloadFile when cataloguePath is "" or names no file (the view disables
 // page 0 and Next meanwhile, and the cache is the download folder beside the
-// program), then fills the program list when it holds no item. A list that
+// program), then fills the program list when it holds no item (each program that the
+// offered install folder, $(AppPath), holds marked with InstalledText). A list that
 // holds items is left as it is, selection included. A fetched catalogue is
 // verified first (wizard/catalogue_trust.h): its size, and its signature
 // under publisher keys. False when setup was canceled during the fetch (page
@@ -30,6 +31,14 @@ std::string ProgramSection(const std::string& cataloguePath, int32_t index);
 // The list text of catalogue program index: its Name, followed by " v" and
 // its Version when that is not "".
 std::string ProgramItemText(const std::string& cataloguePath, int32_t index);
+
+// What the list adds to a program's text when installFolder holds its record:
+// " (installed: 2.0)" when the installed release is known and is not the
+// catalogue's Version, else " (installed)"; "" when it is not installed. Only
+// the texts change: the unattended runs select by section, and the
+// description panel reads the catalogue.
+std::string InstalledText(const std::string& cataloguePath, const std::string& section,
+                          const std::string& installFolder);
 
 // The description panel's text for catalogue program index: its Name, an
 // empty line and the decoded Description; "" when it has no description.

@@ -1,6 +1,7 @@
 // install_run_program.cpp: one program installed as a whole release or not at all: its archive staged, checked, then moved in with its record.
 #include "wizard/install_run.h"
 
+#include "catalogue/file_pins.h"
 #include "catalogue/ini_value.h"
 #include "files/read_bounds.h"
 #include "installer/dropped_files.h"
@@ -27,6 +28,8 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   facts.section = section;
   facts.name = name;
   facts.version = GetIniValue(catalogue, section, "Version");
+  facts.pin = FilePinText(catalogue, GetIniValue(catalogue, section, "Program"));
+  facts.catalogueRelease = fetchFailure.empty();
   facts.folder = ExpandPathMacros(GetIniValue(catalogue, section, "InstallTo", ExpandPathMacros("$(AppPath)")));
   facts.linkName = GetIniValue(catalogue, section, "LinkName", name);
   const std::string exeFile = GetIniValue(catalogue, section, "EXEFile");

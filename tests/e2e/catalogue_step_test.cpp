@@ -145,25 +145,7 @@ class CatalogueStep : public testing::Test {
     return lists.size() == 1 ? lists[0] : 0;
   }
 
-  std::vector<std::string> ListItems() {
-    std::vector<std::string> items;
-    HWND list = List();
-    DWORD_PTR count = 0;
-    if (!list || !SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return items;
-    for (DWORD_PTR i = 0; i < count && i < 100; ++i) {
-      // Asked in wide characters: Wine hands another process's item texts over in them.
-      wchar_t text[512] = {};
-      DWORD_PTR length = 0;
-      SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
-      if (length >= sizeof text / sizeof text[0]) length = 0;
-      if (length > 0)
-        SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, 0);
-      std::string narrow;
-      for (const wchar_t* c = text; *c != 0; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
-      items.push_back(narrow);
-    }
-    return items;
-  }
+  std::vector<std::string> ListItems() { return ListBoxItems(List()); }
 
   void ClickItem(int index) {
     HWND list = List();

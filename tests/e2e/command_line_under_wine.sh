@@ -63,6 +63,47 @@ check "exit code 0" test "$code" = 0
 check "no request" test "$(requests)" = "$before"
 check "the offline setting logged" log_has offline.log 'Settings: offline'
 
+echo "== /update: nothing changed, then one program's release, then a program the catalogue dropped"
+# The demo publisher served from a copy whose catalogue the section changes.
+cp -r "$build/demo-www" "$work/www"
+"$top/tools/demo-server" stop "$work/demo" >/dev/null
+"$top/tools/demo-server" start "$work/demo" "$work/www" >/dev/null
+# The program archives a run's log (relative to C:\) says it fetched or found current, one a line;
+# the demo pins its archives, so one in the cache is taken without a request.
+archives_taken() { sed -n 's|.*  File http://[^ ]*/files/\([^:]*\): .*|\1|p' "$drive_c/$1"; }
+# The publisher changes the catalogue: its time moves on a minute, since an HTTP
+# date tells seconds only and a change of the same length in the same second
+# would look like the copy the setup holds.
+publish() {
+  local file=$work/www/programlist.ini was
+  was=$(stat -c %Y "$file")
+  sed -i "$@" "$file"
+  touch -d "@$((was + 60))" "$file"
+}
+run 'C:\Program Files\Brightwater Software\DARovad.exe' /update '/log=C:\update-none.log'
+check "nothing to update: exit 0" test "$code" = 0
+check "  logged" log_has update-none.log "Nothing to update: every installed program is the catalogue's release."
+check "  each installed program found current" sh -c "grep -q 'Current: Viewer' '$drive_c/update-none.log' && grep -q 'Current: Notes' '$drive_c/update-none.log'"
+check "  no archive taken" test -z "$(archives_taken update-none.log)"
+check "  the editor, never installed, left out" test ! -e "$install/Editor"
+publish '/^\[Viewer\]/,/^\[/ s/^Version=1\.4/Version=1.5/'
+run 'C:\Program Files\Brightwater Software\DARovad.exe' /update '/log=C:\update-one.log'
+check "one program updated: exit 0" test "$code" = 0
+check "  the viewer selected, marked with its installed release" log_has update-one.log 'Selected Viewer: Brightwater Picture Viewer v1.5 (installed: 1.4)'
+check "  the notes found current" log_has update-one.log 'Current: Notes'
+check "  only the viewer's archive taken" test "$(archives_taken update-one.log)" = viewer.zip
+check "  its record holds the new release" grep -q "^release	1.5	" "$install/installed/Viewer.txt"
+check "  its entry the new version" sh -c "wine reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brightwater_Viewer' /v DisplayVersion 2>/dev/null | grep -q '1\.5'"
+publish -e 's/^Count=3/Count=2/' -e '/^Program2=Notes/d'
+run 'C:\Program Files\Brightwater Software\DARovad.exe' /update '/log=C:\update-gone.log'
+check "a program the catalogue dropped: exit 0" test "$code" = 0
+check "  left alone, logged" log_has update-gone.log 'Left alone: Notes is installed, but the catalogue no longer lists it.'
+check "  nothing else to update" log_has update-gone.log "Nothing to update: every installed program is the catalogue's release."
+check "  no archive taken" test -z "$(archives_taken update-gone.log)"
+check "  the notes still installed" test -f "$install/Notes/notes.exe"
+"$top/tools/demo-server" stop "$work/demo" >/dev/null
+"$top/tools/demo-server" start "$work/demo" "$build/demo-www" >/dev/null
+
 echo "== download only, into another folder, without icons"
 fresh_install
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /downloadonly /noicons /programs=all '/dir=C:\Downloads Only' '/log=C:\download.log'
@@ -173,5 +214,6 @@ echo "== the usage"
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /? '/log=C:\usage.log'
 check "exit code 0" test "$code" = 0
 check "the usage logged" log_has usage.log '/quiet              install without any window'
+check "  /update in it" log_has usage.log '/update             install the catalogue'"'"'s release'
 
 e2e_verdict

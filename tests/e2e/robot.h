@@ -40,6 +40,8 @@ HWND FindControl(HWND parent, const std::string& text, const std::string& classN
 // The first visible descendant whose text is text; controls of hidden pages are skipped.
 HWND FindShownControl(HWND parent, const std::string& text, const std::string& className = "");
 
+// A list box's item texts, in order (at most 100; a character beyond ASCII as "?"); none on failure.
+std::vector<std::string> ListBoxItems(HWND list);
 // A window's text, asked of its own thread (text boxes keep theirs there); "" on failure.
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);

@@ -72,6 +72,24 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+std::vector<std::string> ListBoxItems(HWND list) {
+  std::vector<std::string> items;
+  DWORD_PTR count = 0;
+  if (!list || !SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count)) return items;
+  for (DWORD_PTR i = 0; i < count && i < 100; ++i) {
+    // Asked in wide characters: Wine hands another process's item texts over in them.
+    wchar_t text[512] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 2000, &length);
+    if (length >= sizeof text / sizeof text[0]) length = 0;
+    if (length > 0) SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, 0);
+    std::string narrow;
+    for (const wchar_t* c = text; *c != 0; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '?';
+    items.push_back(narrow);
+  }
+  return items;
+}
+
 std::string ClassOf(HWND window) {
   char name[256];
   int length = GetClassNameA(window, name, sizeof name);

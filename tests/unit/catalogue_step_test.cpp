@@ -1,6 +1,7 @@
 // catalogue_step_test.cpp: Next on the welcome page against a scripted server or a catalogue beside the program: the fetch, the list, the description panel, Back and Next, offline, cancel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,10 @@
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "files/read_bounds.h"
+#include "installer/install_record.h"
 #include "installer/path_macros.h"
+#include "installer/uninstall_entry.h"
+#include "registry/registry_ops.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
@@ -180,6 +184,69 @@ TEST_F(CatalogueStepTest, WithoutACatalogueTheListStaysEmptyAndBackAndNextFetchA
   Next();
   EXPECT_EQ(2u, Server().Requests().size());
   EXPECT_EQ(3u, w_->ProgramList->items.size());
+}
+
+// ---- What is installed ----
+
+TEST_F(CatalogueStepTest, TheListSaysWhichProgramsTheOfferedFolderHoldsAndWhichRelease) {
+  PlantFile(BesideProgram(), kDemoCatalogue);
+  const string offered = ExpandPathMacros("$(AppPath)");
+  auto record = [](const string& section, const string& lines) {
+    return "darovad-install-record 1\r\nsection\t" + section + "\r\nname\tText Editor\r\n" + lines;
+  };
+  struct Case {
+    const char* name;
+    vector<std::pair<string, string>> records;  // section, text
+    const char* shownVersion;                   // the editor's DisplayVersion; nullptr for none
+    vector<string> items;
+  };
+  const string plain[] = {"Text Editor v2.1", "Viewer", "Tools v1.0 beta"};
+  const Case cases[] = {
+      {"no records", {}, nullptr, {plain[0], plain[1], plain[2]}},
+      {"an empty records folder", {{"", ""}}, "2.0", {plain[0], plain[1], plain[2]}},
+      {"the catalogue's release", {{"Editor", record("Editor", "release\t2.1\t\r\n")}}, "2.0",
+       {"Text Editor v2.1 (installed)", plain[1], plain[2]}},
+      {"an older release", {{"Editor", record("Editor", "release\t2.0\t\r\n")}}, nullptr,
+       {"Text Editor v2.1 (installed: 2.0)", plain[1], plain[2]}},
+      {"a release where the catalogue gives no version", {{"Viewer", record("Viewer", "release\t0.9\t\r\n")}},
+       nullptr, {plain[0], "Viewer (installed: 0.9)", plain[2]}},
+      {"a record from before the release line: the entry's version", {{"Editor", record("Editor", "")}}, "1.9",
+       {"Text Editor v2.1 (installed: 1.9)", plain[1], plain[2]}},
+      {"neither known", {{"Editor", record("Editor", "")}}, nullptr,
+       {"Text Editor v2.1 (installed)", plain[1], plain[2]}},
+      {"the program recorded under another section", {{"OldEditor", record("OldEditor", "release\t2.0\t\r\n")}},
+       nullptr, {plain[0], plain[1], plain[2]}},
+      {"a damaged release line: the entry's version", {{"Editor", record("Editor", "release\t2.0\tnot-a-pin\r\n")}},
+       "1.9", {"Text Editor v2.1 (installed: 1.9)", plain[1], plain[2]}},
+      {"not a record at all", {{"Tools", "\x01\x02garbage"}}, nullptr, {plain[0], plain[1], "Tools v1.0 beta (installed)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(HostPathOf(InstallRecordFolder(offered)));
+    DeleteRegValue(UninstallEntryKey("Editor") + "DisplayVersion");
+    if (c.shownVersion != nullptr) {
+      CreateRegValue(UninstallEntryKey("Editor"));
+      SetRegValue(UninstallEntryKey("Editor") + "DisplayVersion", RegValue(string(c.shownVersion)), kRegSz);
+    }
+    for (const auto& [section, text] : c.records) {
+      if (section.empty()) EnsureFolder(InstallRecordFolder(offered));
+      else PlantFile(InstallRecordPath(offered, section), text);
+    }
+    ResetPosixHost();
+    w_ = std::make_unique<SetupMain>();
+    w_->Show();
+    w_->OfflineInstall->SetValue(1);
+    Next();
+    EXPECT_EQ(offered, w_->InstallPath->caption);
+    EXPECT_EQ(c.items, w_->ProgramList->items);
+  }
+  // Only the text: the description still reads the catalogue.
+  w_->ProgramList->ToggleItem(2);
+  EXPECT_FALSE(w_->DescBack->visible);
+  w_->ProgramList->ToggleItem(0);
+  EXPECT_EQ("Text Editor\r\n\r\nEdits text.\r\nNeeds the common runtime.", w_->FileDesc->caption);
+  // The offered folder is the machine's, not this test's own.
+  std::filesystem::remove_all(HostPathOf(InstallRecordFolder(offered)));
 }
 
 // ---- Back and Next ----

@@ -111,6 +111,29 @@ TEST(CommandLineTest, WaitTakesWholeSecondsAndDefaultsToTenMinutes) {
   EXPECT_NE(CommandLineUsage().find("3010"), std::string::npos);
 }
 
+TEST(CommandLineTest, AnUpdateChoosesItsOwnProgramsAndIsQuietUnlessPassive) {
+  struct Case {
+    Words words;
+    bool quiet, passive;
+    const char* folder;
+  } cases[] = {
+      {{"/update"}, true, false, ""},
+      {{"-UPDATE", "/quiet", "/dir=D:\\Apps"}, true, false, "D:\\Apps"},
+      {{"/update", "/passive", "/offline"}, false, true, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLineChoices choices;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(c.words, &choices, &error)) << error;
+    EXPECT_TRUE(choices.update);
+    EXPECT_EQ(choices.quiet, c.quiet);
+    EXPECT_EQ(choices.passive, c.passive);
+    EXPECT_EQ(choices.folder, c.folder);
+    EXPECT_TRUE(choices.Unattended());
+  }
+  EXPECT_NE(CommandLineUsage().find("/update "), std::string::npos);
+}
+
 TEST(CommandLineTest, TheTemporaryCopysSwitchReadsBackFromItsQuotedWord) {
   // As a removal starts its temporary copy: one quoted word, spaces in the path.
   Words words = CommandLineWords("x.exe \"/removeafterexit=4294967295|C:\\Program Files\\B S\\DARovad.exe\"");
@@ -152,6 +175,11 @@ TEST(CommandLineTest, RefusesAWrongLineWithItsReason) {
       {{"/uninstall=Editor", "/noproxy"}, "The option /uninstall cannot be given with /noproxy."},
       {{"/uninstall=Editor", "/forceruntime"}, "The option /uninstall cannot be given with /forceruntime."},
       {{"/uninstall=a", "/uninstall=b"}, "The option /uninstall is given twice."},
+      {{"/uninstall=Editor", "/update"}, "The option /uninstall cannot be given with /update."},
+      {{"/update", "/programs=all"}, "The option /update chooses the programs itself; leave out /programs."},
+      {{"/update", "/programs=Editor"}, "The option /update chooses the programs itself; leave out /programs."},
+      {{"/update", "/quiet", "/passive"}, "The options /quiet and /passive exclude each other."},
+      {{"/update=yes"}, "The option /update takes no value."},
       {{"/removeafterexit=12|C:\\a.exe", "/quiet"}, "The option /removeafterexit is given alone."},
       {{"/removeafterexit=C:\\a.exe"}, kAfterExitForm},
       {{"/removeafterexit=12|"}, kAfterExitForm},

@@ -13,6 +13,9 @@ InstallRecord Sample() {
   r.section = "Editor";
   r.name = "Brightwater Text Editor";
   r.folder = "C:\\Program Files\\Brightwater\\Editor\\";
+  r.releaseKnown = true;
+  r.version = "2.1 beta";
+  r.pin = "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
   r.folders = {"C:\\Program Files\\Brightwater\\Editor\\", "C:\\Program Files\\Brightwater\\Editor\\doc\\"};
   r.files = {{"C:\\Program Files\\Brightwater\\Editor\\editor.exe", 1234, 132537600000000000},
              {"C:\\Program Files\\Brightwater\\Editor\\doc\\read me.txt", 0, INT64_MAX}};
@@ -44,6 +47,21 @@ TEST(InstallRecord, TextReadsBackAsWritten) {
   EXPECT_EQ(1234, read.files[0].size);
   EXPECT_EQ(132537600000000000, read.files[0].stamp);
   EXPECT_EQ(INT64_MAX, read.files[1].stamp) << "a stamp of 19 digits";
+  EXPECT_NE(std::string::npos, text.find("\r\nrelease\t2.1 beta\t9f86d081"));
+  EXPECT_TRUE(read.releaseKnown);
+  EXPECT_EQ("2.1 beta", read.version);
+
+  // An unpinned release keeps its empty field; a record from before the line has none.
+  InstallRecord unpinned = written;
+  unpinned.pin = "";
+  ASSERT_TRUE(ParseInstallRecord(FormatInstallRecord(unpinned), &read));
+  EXPECT_TRUE(read.releaseKnown);
+  EXPECT_EQ("", read.pin);
+  InstallRecord older = written;
+  older.releaseKnown = false;
+  ASSERT_TRUE(ParseInstallRecord(FormatInstallRecord(older), &read));
+  EXPECT_FALSE(read.releaseKnown);
+  EXPECT_EQ(0, read.damagedLines);
 }
 
 TEST(InstallRecord, LinesThatCannotBeReadAreCountedNeverGuessed) {
@@ -62,6 +80,8 @@ TEST(InstallRecord, LinesThatCannotBeReadAreCountedNeverGuessed) {
       {"an unknown outcome", "runtime-file\tC:\\a.dll\tborrowed\t0\t0"},
       {"a flag that is no flag", "registry-key\tHKEY_CURRENT_USER\\Software\\x\\\tyes"},
       {"an unknown kind", "service\tspooler"},
+      {"a release pin that is no digest", "release\t2.1\t9f86d081"},
+      {"a release without its pin field", "release\t2.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,6 +93,7 @@ TEST(InstallRecord, LinesThatCannotBeReadAreCountedNeverGuessed) {
     EXPECT_TRUE(read.folders.empty());
     EXPECT_TRUE(read.runtimeFiles.empty());
     EXPECT_TRUE(read.newRegKey.empty());
+    EXPECT_FALSE(read.releaseKnown);
     EXPECT_EQ("Editor", read.section);
   }
   InstallRecord read;
@@ -125,7 +146,11 @@ TEST(InstallRecord, InstallingAgainForgetsNothingAndKeepsTheFirstLook) {
   fresh.runtimeFiles = {{"C:\\windows\\system32\\brightwater_common.dll", kRuntimeCurrent, true, false}};
   fresh.newRegKey = kept.newRegKey;
   fresh.regKeyExisted = true;  // this install made it the first time
+  fresh.releaseKnown = true;
+  fresh.version = "2.2";
   MergeInstallRecord(&kept, fresh);
+  EXPECT_EQ("2.2", kept.version) << "the release is the last install's";
+  EXPECT_EQ("", kept.pin);
   ASSERT_EQ(3u, kept.files.size());
   EXPECT_EQ(2000, kept.files[0].size);
   EXPECT_EQ(9, kept.files[0].stamp);

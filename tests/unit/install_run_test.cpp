@@ -530,7 +530,8 @@ TEST_F(InstallRecordRunTest, TwoProgramsSharingAGroupAreRecordedCountedAndListed
             RequestLines());
   const string t = install_;
 
-  EXPECT_EQ("darovad-install-record 1\r\nsection\tEditor\r\nname\tText Editor\r\nfolder\t" + t + "Editor\\\r\n"
+  EXPECT_EQ("darovad-install-record 1\r\nsection\tEditor\r\nname\tText Editor\r\nrelease\t2.1\t\r\n"
+            "folder\t" + t + "Editor\\\r\n"
             "made-folder\t" + t + "Editor\\\r\nmade-folder\t" + t + "Editor\\data\\\r\n"
             "made-folder\t" + t + "rt1\\\r\nmade-folder\t" + t + "rt2\\\r\n" +
             FileLine(t + "Editor\\game.exe") + FileLine(t + "Editor\\data\\level.txt") +
@@ -541,7 +542,7 @@ TEST_F(InstallRecordRunTest, TwoProgramsSharingAGroupAreRecordedCountedAndListed
             "runtime-file\t" + t + "rt3\\comp.dll\tcurrent\t1\t0\r\n"
             "registry-value\t" + valueKey_ + "Library\t0\t" + t + "rt1\\comp.dll\r\n",
             RecordText("Editor"));
-  EXPECT_EQ("darovad-install-record 1\r\nsection\tViewer\r\nname\tViewer\r\nfolder\t" + t + "\r\n"
+  EXPECT_EQ("darovad-install-record 1\r\nsection\tViewer\r\nname\tViewer\r\nrelease\t\t\r\nfolder\t" + t + "\r\n"
             "made-folder\t" + t + "data\\\r\nmade-folder\t" + t + "rt2\\\r\n" +
             FileLine(t + "game.exe") + FileLine(t + "data\\level.txt") +
             "shortcut\t" + group_ + "\tPicture Viewer\t1\r\n"
@@ -652,6 +653,41 @@ TEST_F(InstallRecordRunTest, InstallingAgainRemovesWhatTheNewReleaseLacksUnlessC
   // The entry speaks of the release that stands: its files, and no executable.
   EXPECT_EQ("1", EntryValue("Editor", "EstimatedSize"));
   EXPECT_EQ("", EntryValue("Editor", "DisplayIcon"));
+}
+
+// The release an install of the catalogue's archive brought, with its pin;
+// an older copy from the download folder standing in for a fetch that failed
+// leaves the record at the release it had, so that /update tries again.
+TEST_F(InstallRecordRunTest, TheRecordTakesTheReleaseOnlyOfTheCataloguesArchive) {
+  PlantFile(install_ + "rt3\\comp.dll", "MZ theirs");
+  const string pin = Sha256Hex(FixtureBytes("game.zip"));
+  ReachReadyPage(RecordCatalogue() + "[SHA256]\r\n/files/editor.zip=" + pin + "\r\n", {0}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("game.zip"));
+  Finish();
+  InstallRecord record;
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &record));
+  EXPECT_TRUE(record.releaseKnown);
+  EXPECT_EQ("2.1", record.version);
+  EXPECT_EQ(pin, record.pin);
+
+  NewWindow();
+  string newer = RecordCatalogue();
+  newer.replace(newer.find("Version=2.1"), 11, "Version=2.2");
+  ReachReadyPage(newer, {0}, install_);
+  Serve(FixtureBytes("runtime.zip"));
+  Server().IgnoreConnect();
+  ExpectMessageBox("Could not connect.  Do you want to switch to offline installation mode?",
+                   kBoxYesNo | kBoxIconExclamation, kAnswerNo);
+  ExpectMessageBox("Click Retry to try downloading the file again,\r\n"
+                   "Ignore to skip this file, or Abort to cancel installation.",
+                   kChoiceStyle, kAnswerIgnore);
+  Finish();
+  EXPECT_EQ("MZ top game", Contents(install_ + "Editor\\game.exe")) << "the copy at hand was installed";
+  ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &record));
+  EXPECT_EQ("2.1", record.version);
+  EXPECT_EQ(pin, record.pin);
 }
 
 }  // namespace

@@ -165,6 +165,32 @@ TEST_F(InstallRun, OnlineInstallsEverythingAndTheInstallFolderThenServesAnOfflin
   EXPECT_EQ(catalogue, ReadText(install_ + "download\\programlist.ini"));
 }
 
+// A later start's page 1 says which programs the install folder holds, and which release.
+TEST_F(InstallRun, ALaterStartListsTheInstalledProgramsWithTheirRelease) {
+  RunToFinish({kEditor, kViewer});
+  ASSERT_FALSE(HasFatalFailure());
+  ExpectCompleteFinalPage();
+  ASSERT_NO_FATAL_FAILURE(CloseWizard());
+
+  // The publisher has released the editor's 2.2 since.
+  const std::string catalogue = install_ + "download\\programlist.ini";
+  std::string text = ReadText(catalogue);
+  const size_t version = text.find("Version=2.1");
+  ASSERT_NE(std::string::npos, version);
+  ASSERT_TRUE(WriteText(catalogue, text.replace(version, 11, "Version=2.2")));
+  ASSERT_NO_FATAL_FAILURE(Start(install_));
+  ASSERT_NO_FATAL_FAILURE(OpenSelection(kOffline));
+  std::vector<HWND> lists = Descendants(window_, "ListBox");
+  ASSERT_EQ(1u, lists.size());
+  const std::vector<std::string> expected = {"Text Editor v2.2 (installed: 2.1)", "Viewer (installed)", "Big Tool",
+                                             "Notes", "Damaged", "Missing", "Captive"};
+  std::vector<std::string> shown;
+  EXPECT_TRUE(WaitUntil([&] { return (shown = ListBoxItems(lists[0])) == expected; }, 10000))
+      << "shown: " << (shown.empty() ? std::string("nothing") : shown[0] + " | " + shown.back());
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("selection-installed")));
+}
+
 TEST_F(InstallRun, DownloadOnlyFillsTheCacheAndInstallsNothing) {
   RunToFinish({kEditor, kViewer}, kDownloadOnly);
   ASSERT_FALSE(HasFatalFailure());
