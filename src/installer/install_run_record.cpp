@@ -151,16 +151,6 @@ InstallRecord InstallRunRecord::FinishRecord(const ProgramInstallFacts& facts, c
   return record;
 }
 
-InstallRecord InstallRunRecord::RecordProgram(const ProgramInstallFacts& facts) {
-  const ComposedRecord composed = ComposeRecord(facts, {});
-  if (!WriteInstallRecord(composed.path, composed.record)) {
-    // Without its record the program cannot be removed, so it is not offered for removal either.
-    LogEvent("Could not write the install record " + composed.path);
-    return InstallRecord();
-  }
-  return FinishRecord(facts, composed);
-}
-
 UninstallEntryFacts InstallRunRecord::EntryFacts(const ProgramInstallFacts& facts, const InstallRecord& record) {
   UninstallEntryFacts entry;
   entry.section = facts.section;

@@ -53,18 +53,14 @@ class InstallRunRecord {
   void StartRun(bool groupExisted);
   // What a runtime archive's install did, under its entry's URL key.
   void NoteRuntimeInstall(const std::string& urlKey, const RuntimeInstallResult& result);
-  // The program's record joined with the one it had, written; runtime files
-  // new to its record counted once more in SharedDLLs, those the run put
-  // where none stood marked as setup's; its uninstall entry written. Gives
-  // the record as written (empty section when it could not be written).
-  InstallRecord RecordProgram(const ProgramInstallFacts& facts);
-
-  // RecordProgram in two halves, for an install whose record is moved in with
-  // its files: the record joined with the one it had, less the old release's
-  // files that this one removed; then, once it stands, the counts, marks and
-  // the uninstall entry. The composed record always has a release line: the
-  // facts' version and pin when catalogueRelease holds, else the one it had
-  // (empty when none), so that /update tries a stand-in copy again.
+  // A program's record in two halves, for an install whose record is moved in
+  // with its files: the record joined with the one it had, less the old
+  // release's files that this one removed; then, once it stands, runtime files
+  // new to its record counted once more in SharedDLLs, those the run put where
+  // none stood marked as setup's, and its uninstall entry written. The
+  // composed record always has a release line: the facts' version and pin
+  // when catalogueRelease holds, else the one it had (empty when none), so
+  // that /update tries a stand-in copy again.
   ComposedRecord ComposeRecord(const ProgramInstallFacts& facts, const std::vector<std::string>& removed) const;
   InstallRecord FinishRecord(const ProgramInstallFacts& facts, const ComposedRecord& composed);
   // What the uninstall entry says of the program with this record.
