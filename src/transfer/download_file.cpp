@@ -135,6 +135,8 @@ DownloadStep SendAndRead(DownloadRun& run) {
   const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
   t.ReplyAbandoned = false;
+  // Only a body this reply writes moves it; the log counts it for this reply.
+  t.Body.WriteOffset = 0;
   run.outcome = SendCommand(t, request);
   if (NeedsNewConnection(run) && !IsCanceled(t)) {
     CloseConnectionAndFile(t);

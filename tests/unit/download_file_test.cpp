@@ -10,6 +10,7 @@
 #include "host/posix/posix_host.h"
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
@@ -237,8 +238,17 @@ TEST_F(DownloadFileTest, LocalCopyIsKeptRefetchedOrContinuedByTheReply) {
       Server().Accept().ExpectRequest().Reply(
           Ok("new body", string("Last-Modified: ") + kMonday + "\r\n"));
     }
+    const string log = FreshTestFolder() + "run.log";
+    ASSERT_TRUE(OpenRunLog(log));
     EXPECT_EQ(Cache("a\\x.zip"), Download());
+    CloseRunLog();
     EXPECT_EQ(c.contents, Contents(Cache("a\\x.zip")));
+    // The log counts the bytes each reply wrote: none for a reply that was not taken.
+    const string logged = Contents(log);
+    const size_t line = logged.find("GET ");
+    ASSERT_NE(string::npos, line) << logged;
+    const string first = logged.substr(line, logged.find('\n', line) - line);
+    if (c.refetched) EXPECT_NE(string::npos, first.find(", 0 bytes, resumed from 5,")) << first;
     vector<string> requests = Server().Requests();
     ASSERT_EQ(c.refetched ? 2u : 1u, requests.size());
     EXPECT_NE(string::npos, requests[0].find("\r\nRange: bytes=5-\r\nIf-Range: " + string(kSunday) + "\r\n\r\n"));
