@@ -84,6 +84,7 @@ bool JournalWriter::Begin(const std::string& path, const std::string& section) {
   EnsureFolder(DirectoryPart(path));
   path_ = path;
   offset_ = 0;
+  held_.clear();
   broken_ = false;
   Close();
   file_ = OpenFileHandle(path, kCreateTruncated, kShareNone);
@@ -95,7 +96,7 @@ void JournalWriter::Close() {
   file_ = kNoFile;
 }
 
-bool JournalWriter::Line(std::initializer_list<std::string> fields) {
+bool JournalWriter::Line(std::initializer_list<std::string> fields, bool hold) {
   if (broken_ || file_ == kNoFile) return false;
   std::string text;
   for (const std::string& field : fields) {
@@ -108,12 +109,24 @@ bool JournalWriter::Line(std::initializer_list<std::string> fields) {
   }
   text += "\r\n";
   // A journal past the bound could not be read back to finish or undo what it tells.
-  if (offset_ + static_cast<int64_t>(text.size()) > kMostJournalBytes ||
-      !WriteFileAt(file_, offset_, text.data(), static_cast<int32_t>(text.size()))) {
+  if (offset_ + static_cast<int64_t>(held_.size() + text.size()) > kMostJournalBytes) {
     broken_ = true;
     return false;
   }
-  offset_ += static_cast<int64_t>(text.size());
+  held_ += text;
+  return hold || Write(std::string());
+}
+
+// Writes the held lines, then text; one write for all of them.
+bool JournalWriter::Write(const std::string& text) {
+  held_ += text;
+  if (held_.empty()) return true;
+  if (!WriteFileAt(file_, offset_, held_.data(), static_cast<int32_t>(held_.size()))) {
+    broken_ = true;
+    return false;
+  }
+  offset_ += static_cast<int64_t>(held_.size());
+  held_.clear();
   return true;
 }
 
@@ -122,14 +135,14 @@ bool JournalWriter::MadeFolder(const std::string& folder) { return Line({"made-f
 bool JournalWriter::Staged(const JournalStagedFile& file) { return Line({"stage", file.temporary, file.target}); }
 
 bool JournalWriter::Move(const JournalMove& move) {
-  if (move.temporary.empty()) return Line({"remove", move.target, move.backup});
-  return Line({"move", move.temporary, move.target, Optional(move.backup)});
+  if (move.temporary.empty()) return Line({"remove", move.target, move.backup}, true);
+  return Line({"move", move.temporary, move.target, Optional(move.backup)}, true);
 }
 
 bool JournalWriter::Entry(const std::string& version, const std::string& icon, const std::string& setupCopy) {
-  return Line({"entry", version, Optional(icon), Optional(setupCopy)});
+  return Line({"entry", version, Optional(icon), Optional(setupCopy)}, true);
 }
 
 bool JournalWriter::Committed() { return Line({"committed"}); }
 
-bool JournalWriter::Flush() { return !broken_ && FlushFileToDisk(file_); }
+bool JournalWriter::Flush() { return !broken_ && file_ != kNoFile && Write(std::string()) && FlushFileToDisk(file_); }

@@ -63,19 +63,23 @@ class JournalWriter {
   bool Begin(const std::string& path, const std::string& section);
   bool MadeFolder(const std::string& folder);
   bool Staged(const JournalStagedFile& file);
+  // The commit's plan: held, and written at once by Flush, since no move may
+  // begin before all of it stands.
   bool Move(const JournalMove& move);
   bool Entry(const std::string& version, const std::string& icon, const std::string& setupCopy);
   bool Committed();
-  // What was written reaches the disk.
+  // What was written, and what was held, reaches the disk.
   bool Flush();
   void Close();
   const std::string& Path() const { return path_; }
 
  private:
-  bool Line(std::initializer_list<std::string> fields);
+  bool Line(std::initializer_list<std::string> fields, bool hold = false);
+  bool Write(const std::string& text);
 
   FileHandle file_ = kNoFile;
   std::string path_;
   int64_t offset_ = 0;
+  std::string held_;  // lines not yet written
   bool broken_ = false;
 };

@@ -84,7 +84,8 @@ void UndoJournal(const InstallJournal& journal) {
 // the run then reports as still needed.
 void DropBackups(const InstallJournal& journal) {
   for (const JournalMove& move : journal.moves) {
-    if (move.backup.empty() || !FileExists(move.backup) || DeleteOneFile(move.backup)) continue;
+    // Deleted first and looked at only when that fails: most backups go at once.
+    if (move.backup.empty() || DeleteOneFile(move.backup) || !FileExists(move.backup)) continue;
     if (ScheduleDeleteAtRestart(move.backup)) {
       NoteRestartNeeded();
       LogEvent("The old " + move.target + " is in use: " + move.backup + " is removed when Windows next starts");
