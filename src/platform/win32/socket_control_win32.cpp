@@ -51,6 +51,14 @@ UINT nextMessage = kFirstMessage;
 // for every notification. Past 2 MiB a download got no faster under Wine.
 const size_t kMostBytesPerRead = 2 * 1024 * 1024;
 const size_t kReadPiece = kMostBytesPerRead;
+// The socket's own receive buffer. Under Wine a socket's buffer is fixed
+// small, which leaves the kernel no room to grow the window: a sender that
+// pushes large bursts (nginx with sendfile, as Debian ships it) then fills it
+// between two notifications and waits, and every notification brought less
+// than 100 KiB, 7 times slower than a download from the same server without
+// sendfile. With room for a few notifications' worth, each one takes 1 to 2
+// MiB whatever the sender does.
+const int kReceiveBufferBytes = 8 * 1024 * 1024;
 
 Win32Socket* Find(SocketId socket) {
   auto found = sockets.find(socket);
@@ -380,6 +388,9 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
     EndConnection(*record);
     return false;
   }
+  // A buffer refused is only slower.
+  setsockopt(record->handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBufferBytes),
+             sizeof kReceiveBufferBytes);
   // WSAAsyncSelect also makes the socket non-blocking.
   if (WSAAsyncSelect(record->handle, notifyWindow, record->message,
                      FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
