@@ -3,8 +3,6 @@
 
 #include <unordered_map>
 
-#include "settings/restart_needed.h"
-#include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "files/read_bounds.h"
 #include "files/run_log.h"
@@ -15,7 +13,8 @@
 #include "installer/zip_temporary_output.h"
 #include "platform/drive_folders.h"
 #include "platform/file_system.h"
-#include "platform/message_box.h"
+#include "settings/restart_needed.h"
+#include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -40,11 +39,7 @@ std::string FreeBackupName(const std::string& target, int* number) {
 // The old file makes room for the new one; one in use asks as the extraction
 // does. False when the user chose Cancel.
 bool MoveAway(const std::string& target, const std::string& backup) {
-  for (;;) {
-    if (MoveOneFile(target, backup)) return true;
-    int answer = ShowMessageBox(CannotOverwriteText(target), kBoxRetryCancel | kBoxIconExclamation);
-    if (answer != kAnswerRetry) return false;
-  }
+  return RetryWhileInUse(target, false, [&] { return MoveOneFile(target, backup); });
 }
 
 void DeleteIfThere(const std::string& path) {

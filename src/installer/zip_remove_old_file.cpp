@@ -12,11 +12,15 @@ std::string CannotOverwriteText(const std::string& path) {
          "and click Retry or click Cancel to continue with installation.";
 }
 
-bool RemoveOldFile(const std::string& path, bool noPrompt) {
+bool RetryWhileInUse(const std::string& path, bool noPrompt, const std::function<bool()>& attempt) {
   for (;;) {
-    if (!FileExists(path) || DeleteOneFile(path)) return true;
+    if (attempt()) return true;
     if (noPrompt) return false;
     int answer = ShowMessageBox(CannotOverwriteText(path), kBoxRetryCancel | kBoxIconExclamation);
     if (answer != kAnswerRetry) return false;
   }
+}
+
+bool RemoveOldFile(const std::string& path, bool noPrompt) {
+  return RetryWhileInUse(path, noPrompt, [&] { return !FileExists(path) || DeleteOneFile(path); });
 }
