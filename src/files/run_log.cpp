@@ -11,6 +11,14 @@ namespace {
 
 FileHandle logFile = kNoFile;
 int64_t logEnd = 0;
+bool holding = false;
+std::vector<std::string> held;
+
+void WriteLine(const std::string& line) {
+  if (WriteFileAt(logFile, logEnd, line.data(), static_cast<int32_t>(line.size()))) {
+    logEnd += static_cast<int64_t>(line.size());
+  }
+}
 
 std::string TimeText() {
   SystemTime local;
@@ -46,9 +54,25 @@ void LogEvent(const std::string& text) {
     }
   }
   line += "\r\n";
-  if (WriteFileAt(logFile, logEnd, line.data(), static_cast<int32_t>(line.size()))) {
-    logEnd += static_cast<int64_t>(line.size());
+  if (holding) {
+    held.push_back(line);
+  } else {
+    WriteLine(line);
   }
+}
+
+void HoldRunLog() { holding = true; }
+
+std::vector<std::string> TakeHeldRunLog() {
+  holding = false;
+  std::vector<std::string> lines;
+  lines.swap(held);
+  return lines;
+}
+
+void WriteRunLogLines(const std::vector<std::string>& lines) {
+  if (logFile == kNoFile) return;
+  for (const std::string& line : lines) WriteLine(line);
 }
 
 void CloseRunLog() {

@@ -4,6 +4,7 @@
 // run depends on whether a log is open. Lines end with CR LF.
 #pragma once
 #include <string>
+#include <vector>
 
 // Makes or empties the file and keeps it open for the run; false when it
 // cannot be opened (a wrong command line).
@@ -12,3 +13,11 @@ bool RunLogOpen();
 // "2026-12-20 19:20:01.123  text"; nothing when no log is open.
 void LogEvent(const std::string& text);
 void CloseRunLog();
+
+// Work done ahead of its turn (the next download, fetched while an archive is
+// unpacked) logs into held lines, each with its own time, so that the log
+// keeps the run's order: the lines are written when their turn comes, or
+// dropped with work that is done again then.
+void HoldRunLog();
+std::vector<std::string> TakeHeldRunLog();  // holding ends
+void WriteRunLogLines(const std::vector<std::string>& lines);

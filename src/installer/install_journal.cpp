@@ -145,4 +145,6 @@ bool JournalWriter::Entry(const std::string& version, const std::string& icon, c
 
 bool JournalWriter::Committed() { return Line({"committed"}); }
 
-bool JournalWriter::Flush() { return !broken_ && file_ != kNoFile && Write(std::string()) && FlushFileToDisk(file_); }
+bool JournalWriter::Flush(bool toDisk) {
+  return !broken_ && file_ != kNoFile && Write(std::string()) && (!toDisk || FlushFileToDisk(file_));
+}

@@ -68,8 +68,10 @@ class JournalWriter {
   bool Move(const JournalMove& move);
   bool Entry(const std::string& version, const std::string& icon, const std::string& setupCopy);
   bool Committed();
-  // What was written, and what was held, reaches the disk.
-  bool Flush();
+  // What was held is written, and with toDisk all of it reaches the disk
+  // (FlushFileBuffers: tens of milliseconds while an archive's data is still
+  // being written out).
+  bool Flush(bool toDisk);
   void Close();
   const std::string& Path() const { return path_; }
 

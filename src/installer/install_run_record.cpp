@@ -142,10 +142,13 @@ InstallRecord InstallRunRecord::FinishRecord(const ProgramInstallFacts& facts, c
   const InstallRecord& record = composed.record;
   const InstallRecord fresh = FreshRecord(facts);
   LogEvent("Recorded " + facts.section + " in " + composed.path);
-  for (const std::string& shared : composed.newShared)
-    LogEvent("Shared file " + shared + " counted " + std::to_string(AddSharedFileUse(shared)));
+  const std::vector<int32_t> counts = AddSharedFileUses(composed.newShared);
+  for (size_t i = 0; i < counts.size(); ++i)
+    LogEvent("Shared file " + composed.newShared[i] + " counted " + std::to_string(counts[i]));
+  std::vector<std::string> placed;
   for (const RecordedRuntimeFile& file : fresh.runtimeFiles)
-    if (file.outcome == kRuntimeInstalled && !file.existedBefore) MarkPlacedBySetup(file.path);
+    if (file.outcome == kRuntimeInstalled && !file.existedBefore) placed.push_back(file.path);
+  MarkPlacedBySetup(placed);
   WriteUninstallEntry(EntryFacts(facts, record));
   LogEvent("Uninstall entry " + UninstallEntryKey(facts.section));
   return record;

@@ -37,14 +37,17 @@ void InstallProgramArchive(const std::string& archivePath, const std::string& fo
           if (done != nullptr) did.files.push_back(file);
         }
         if (entry.name == exeName) did.executable = entry.outputPath;
-        // The shortcut goes to whatever stands there now, new copy or kept newer one.
+        // The shortcut goes to whatever stands there now, new copy or kept newer
+        // one; a transaction makes it after its commit, when all is in place.
         if (entry.name == exeName && !linkName.empty() && addIcons) {
-          SettleZipWrites(entry);
           did.linkName = linkName;
-          if (did.transaction == nullptr) MakeProgramShortcut(&did);
+          if (did.transaction == nullptr) {
+            SettleZipWrites(entry);
+            MakeProgramShortcut(&did);
+          }
         }
       },
-      done != nullptr ? &did.madeFolders : nullptr, did.transaction);
+      done != nullptr ? &did.madeFolders : nullptr, did.transaction, did.meanwhile);
   if (done == nullptr) return;
   // The walk has settled its writers: every written file is in place (or staged) or was given up.
   std::vector<ArchiveFile> kept;

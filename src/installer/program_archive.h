@@ -1,6 +1,7 @@
 // program_archive.h: installing one program's archive into its folder, with its Start-menu shortcut.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct ArchiveInstall {
   std::string executable;    // the main executable's path, "" when the archive held none
   std::string linkName;      // in a staged walk, the shortcut still to make ("" for none)
   bool groupLooked = false;  // groupExisted was read before the commit (PlanProgramShortcut)
+  // Set by the caller: work that overlaps the writers' once the walk has handed every entry on.
+  std::function<void()> meanwhile;
 };
 
 // Extracts the whole archive into folder, replacing only files older than the

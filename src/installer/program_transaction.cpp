@@ -143,7 +143,10 @@ ProgramTransaction::~ProgramTransaction() {
 }
 
 bool ProgramTransaction::Begin() {
-  usable_ = writer_.Begin(InstallJournalPath(installFolder_, section_), section_) && writer_.Flush();
+  // Only new files follow until the commit's plan, which reaches the disk
+  // before anything that stood moves; a system crash before it leaves at
+  // most temporary files beside an intact release.
+  usable_ = writer_.Begin(InstallJournalPath(installFolder_, section_), section_) && writer_.Flush(false);
   if (!usable_) LogEvent("Could not write the journal " + writer_.Path());
   return usable_;
 }
@@ -202,12 +205,19 @@ bool ProgramTransaction::Commit(const std::string& entryVersion, const std::stri
     journal_.moves.push_back(removal);
   }
   bool planned = true;
-  for (const JournalMove& move : journal_.moves) planned = writer_.Move(move) && planned;
+  // The disk must hold the plan only when a file that stood is moved aside:
+  // a fresh program's moves bring only new files, which a system crash can
+  // cost but no release can lose.
+  bool movesStanding = false;
+  for (const JournalMove& move : journal_.moves) {
+    planned = writer_.Move(move) && planned;
+    movesStanding = movesStanding || !move.backup.empty();
+  }
   journal_.hasEntry = true;
   journal_.entryVersion = entryVersion;
   journal_.entryIcon = entryIcon;
   journal_.entrySetupCopy = entrySetupCopy;
-  if (!planned || !writer_.Entry(entryVersion, entryIcon, entrySetupCopy) || !writer_.Flush()) {
+  if (!planned || !writer_.Entry(entryVersion, entryIcon, entrySetupCopy) || !writer_.Flush(movesStanding)) {
     LogEvent("Could not write the journal " + writer_.Path());
     RollBack();
     return false;
@@ -235,7 +245,7 @@ bool ProgramTransaction::Commit(const std::string& entryVersion, const std::stri
     }
   }
   journal_.committed = true;
-  if (!writer_.Committed() || !writer_.Flush()) LogEvent("Could not write the journal " + writer_.Path());
+  if (!writer_.Committed() || !writer_.Flush(movesStanding)) LogEvent("Could not write the journal " + writer_.Path());
   return true;
 }
 

@@ -47,7 +47,7 @@ void TakeWholeArchive(const ArchiveInstall& did, RuntimeInstallResult* result) {
 }  // namespace
 
 RuntimeInstallResult InstallRuntimeFile(const std::string& archivePath, const std::string& installSpec,
-                                        const std::string& setValueText) {
+                                        const std::string& setValueText, const std::function<void()>& meanwhile) {
   RuntimeInstallResult result;
   if (!FileExists(archivePath)) return result;
   result.delivered = true;
@@ -59,6 +59,7 @@ RuntimeInstallResult InstallRuntimeFile(const std::string& archivePath, const st
   if (spec.fieldCount <= 2) {
     ArchiveInstall did;
     did.askExisted = true;
+    did.meanwhile = meanwhile;
     InstallProgramArchive(archivePath, spec.folder, "", "", false, &did);
     TakeWholeArchive(did, &result);
     return result;

@@ -1,5 +1,6 @@
 // runtime_install.h: installing a downloaded runtime component's archive by its install specification.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct RuntimeInstallResult {
 // is greater than the installed one (never on an unusable size or version).
 // A file entry is then self-registered when field 2 asks for it, written in
 // this run or not. A missing archive does nothing; failures are silent except
-// for the extraction's own boxes.
+// for the extraction's own boxes. Given meanwhile, a whole archive's walk calls
+// it while its writers write (WalkZipEntries); a first entry's install has no
+// writers to overlap and never calls it.
 RuntimeInstallResult InstallRuntimeFile(const std::string& archivePath, const std::string& installSpec,
-                                        const std::string& setValueText);
+                                        const std::string& setValueText,
+                                        const std::function<void()>& meanwhile = nullptr);

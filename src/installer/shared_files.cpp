@@ -17,11 +17,10 @@ int32_t SharedFileCount(const std::string& path) {
   return value.kind == RegValue::kNumber && value.number > 0 ? static_cast<int32_t>(value.number) : 0;
 }
 
-int32_t AddSharedFileUse(const std::string& path) {
-  int32_t count = SharedFileCount(path) + 1;
-  CreateRegValue(kSharedDllsKey);
-  SetRegValueNamed(kSharedDllsKey, path, RegValue(count), kRegDword);
-  return count;
+int32_t AddSharedFileUse(const std::string& path) { return AddSharedFileUses({path}).front(); }
+
+std::vector<int32_t> AddSharedFileUses(const std::vector<std::string>& paths) {
+  return AddOneToRegCounts(kSharedDllsKey, paths);
 }
 
 int32_t DropSharedFileUse(const std::string& path) {
@@ -33,10 +32,10 @@ int32_t DropSharedFileUse(const std::string& path) {
 
 void ForgetSharedFile(const std::string& path) { DeleteRegValueNamed(kSharedDllsKey, path); }
 
-void MarkPlacedBySetup(const std::string& path) {
-  if (SetupSettings.MachineRegistryRoot.empty()) return;
-  CreateRegValue(PlacedKey());
-  SetRegValueNamed(PlacedKey(), path, RegValue(1), kRegDword);
+void MarkPlacedBySetup(const std::string& path) { MarkPlacedBySetup(std::vector<std::string>{path}); }
+
+void MarkPlacedBySetup(const std::vector<std::string>& paths) {
+  if (!SetupSettings.MachineRegistryRoot.empty()) SetRegValuesNamed(PlacedKey(), paths, RegValue(1), kRegDword);
 }
 
 bool PlacedBySetup(const std::string& path) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern const char kSharedDllsKey[];  // the SharedDLLs key, with a trailing backslash
 
@@ -15,6 +16,8 @@ extern const char kSharedDllsKey[];  // the SharedDLLs key, with a trailing back
 int32_t SharedFileCount(const std::string& path);
 // One more program needs the file; gives the new count.
 int32_t AddSharedFileUse(const std::string& path);
+// The same for many files, in order, with the key opened once.
+std::vector<int32_t> AddSharedFileUses(const std::vector<std::string>& paths);
 // One program less needs the file; gives the new count. A count that is
 // missing or already 0 stays as it is and gives -1: nothing may be removed
 // on the strength of it.
@@ -24,5 +27,6 @@ void ForgetSharedFile(const std::string& path);
 
 // Whether setup put the file where no file stood.
 void MarkPlacedBySetup(const std::string& path);
+void MarkPlacedBySetup(const std::vector<std::string>& paths);
 bool PlacedBySetup(const std::string& path);
 void ForgetPlacedBySetup(const std::string& path);

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Writers with less than this to write are done before other work would get
+// far: the walk then waits for them as it always did.
+const uint64_t kWorthOverlapping = 4 * 1024 * 1024;
+
 // Closes the archive on every path.
 class ArchiveOwner {
  public:
@@ -137,12 +141,15 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
 }  // namespace
 
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
-                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders, ZipStaging* staging) {
+                    const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders, ZipStaging* staging,
+                    const std::function<void()>& meanwhile) {
   std::string destination = LongPathName(destinationFolder);
   if (destination.empty() || destination.back() != '\\') destination += '\\';
   if (firstEntryOnly) return WalkEntries(archivePath, destination, true, nullptr, visit, madeFolders, staging);
-  ZipEntryWriters writers;
+  ZipEntryWriters writers(archivePath, staging != nullptr);
   bool walked = WalkEntries(archivePath, destination, false, &writers, visit, madeFolders, staging);
+  writers.Flush();
+  if (meanwhile && writers.HandedBytes() >= kWorthOverlapping) meanwhile();
   writers.Settle();
   return walked;
 }

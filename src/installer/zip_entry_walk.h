@@ -44,9 +44,13 @@ typedef std::function<void(unzFile archive, const ZipEntry& entry, const std::st
 // appended to it, long form with a trailing backslash, parents before children.
 // Given staging, the walk is staged: each folder it makes is told before it is
 // made, and ExtractIfNewer stages what it would move into place.
+// Given meanwhile, it is called on the walk's thread once every entry has been
+// handed on, while the writers still write, when they were handed 4 MiB or
+// more: the caller's next work overlaps theirs (it must not touch the
+// archive's folders).
 bool WalkZipEntries(const std::string& archivePath, const std::string& destinationFolder, bool firstEntryOnly,
                     const ZipEntryVisitor& visit, std::vector<std::string>* madeFolders = nullptr,
-                    ZipStaging* staging = nullptr);
+                    ZipStaging* staging = nullptr, const std::function<void()>& meanwhile = nullptr);
 
 // The rule both installers start from: true when no file stands at the
 // entry's output path, or the one there was last written (local time) before

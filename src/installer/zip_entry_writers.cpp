@@ -1,10 +1,12 @@
-// zip_entry_writers.cpp: the writer threads, the pieces handed to them, and what the walk's thread finishes after them.
+// zip_entry_writers.cpp: the writer threads, the entries handed to them, and what the walk's thread finishes after them.
 #include "installer/zip_entry_writers.h"
 
 #include <algorithm>
 #include <system_error>
 
 #include "settings/setup_settings.h"
+#include "files/run_log.h"
+#include "installer/zip_archive_io.h"
 #include "installer/zip_damage.h"
 #include "installer/zip_extract_entry.h"
 #include "installer/zip_temporary_output.h"
@@ -13,11 +15,44 @@
 
 namespace {
 
-// Four writers keep the system busy with one file each while the walk
-// inflates; more only queue behind one another there. Eight pieces in flight
-// keep memory at 2 MiB whatever the archive holds.
+// Four writers keep the cores busy inflating and the system busy with one
+// file each; more only queue behind one another there. Each holds one piece
+// and one inflate state, so memory stays near 2 MiB whatever the archive holds.
 const int kMaxWriters = 4;
-const size_t kMaxBuffers = 8;
+const size_t kEntriesPerHandOver = 32;
+
+// Closes a writer's own handle on the archive.
+struct ArchiveHandle {
+  unzFile archive = nullptr;
+  ~ArchiveHandle() {
+    if (archive != nullptr) unzClose(archive);
+  }
+};
+
+enum Inflated { kWhole, kDamagedEntry, kNotWritten };
+
+// The entry at the archive's current place inflated into file, checked against
+// its length and CRC.
+Inflated InflateEntry(unzFile archive, uint64_t size, FileHandle file, std::vector<char>* piece) {
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return kDamagedEntry;
+  uint64_t total = 0;
+  bool readFailed = false, writeFailed = false;
+  for (;;) {
+    int got = unzReadCurrentFile(archive, piece->data(), kZipPieceSize);
+    if (got <= 0) {
+      readFailed = got < 0;
+      break;
+    }
+    if (!WriteFileAt(file, static_cast<int64_t>(total), piece->data(), got)) {
+      writeFailed = true;
+      break;
+    }
+    total += static_cast<uint64_t>(got);
+  }
+  int closed = unzCloseCurrentFile(archive);
+  if (writeFailed) return kNotWritten;
+  return readFailed || total != size || closed == UNZ_CRCERROR ? kDamagedEntry : kWhole;
+}
 
 }  // namespace
 
@@ -31,30 +66,11 @@ ZipEntryWriters::~ZipEntryWriters() {
   for (std::thread& writer : writers_) writer.join();
 }
 
-std::vector<char>* ZipEntryWriters::TakeBuffer() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (freeBuffers_.empty() && buffers_.size() < kMaxBuffers) {
-    buffers_.emplace_back(new std::vector<char>(kZipPieceSize));
-    return buffers_.back().get();
-  }
-  room_.wait(hold, [this] { return !freeBuffers_.empty(); });
-  std::vector<char>* bytes = freeBuffers_.back();
-  freeBuffers_.pop_back();
-  return bytes;
-}
-
-void ZipEntryWriters::ReturnBuffer(std::vector<char>* bytes) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    freeBuffers_.push_back(bytes);
-  }
-  room_.notify_one();
-}
-
 // Called with the lock held, before a job is queued. False when no writer
 // runs and none can be started (the system is out of threads).
 bool ZipEntryWriters::StartWriterIfNeeded() {
-  if (idleWriters_ > 0 || writers_.size() >= static_cast<size_t>(kMaxWriters)) return true;
+  if (idleWriters_ > static_cast<int>(queue_.size()) || writers_.size() >= static_cast<size_t>(kMaxWriters))
+    return true;
   int index = static_cast<int>(writers_.size());
   try {
     writers_.emplace_back([this, index] { WriterLoop(index); });
@@ -65,61 +81,35 @@ bool ZipEntryWriters::StartWriterIfNeeded() {
 
 bool ZipEntryWriters::Extract(unzFile archive, const unz_file_info64& info, const std::string& name,
                               const std::string& destination) {
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportUnopenableEntry(name);
-  Job* job = nullptr;
+  Job* job = new Job;
+  if (unzGetFilePos64(archive, &job->position) != UNZ_OK) {
+    delete job;
+    return ExtractCurrentEntry(archive, info, name, destination);
+  }
+  job->size = info.uncompressed_size;
+  job->name = name;
+  job->outputPath = destination + name;
+  job->date = info.tmu_date;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (StartWriterIfNeeded()) {
-      job = new Job;
+    if (!StartWriterIfNeeded()) {
+      delete job;
+      job = nullptr;
+    } else {
       job->number = jobsMade_++;
-      job->outputPath = destination + name;
-      queue_.push_back(job);
       ++unfinished_;
     }
   }
-  if (job == nullptr) {
-    unzCloseCurrentFile(archive);
-    return ExtractCurrentEntry(archive, info, name, destination);
-  }
-  jobsWaiting_.notify_one();
-
-  uint64_t total = 0;
-  bool readFailed = false;
-  for (;;) {
-    std::vector<char>* bytes = TakeBuffer();
-    int got = unzReadCurrentFile(archive, bytes->data(), kZipPieceSize);
-    if (got <= 0) {
-      ReturnBuffer(bytes);
-      readFailed = got < 0;
-      break;
-    }
-    total += static_cast<uint64_t>(got);
-    std::lock_guard<std::mutex> hold(lock_);
-    job->pieces.push_back(Piece{bytes, got});
-    piecesCame_.notify_all();
-  }
-  int closed = unzCloseCurrentFile(archive);
-  bool damaged = readFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
-  SystemTime utc;
-  bool dated = !damaged && EntryDateUtc(info.tmu_date, &utc);
-  {
-    // Told with the lock held: once it is let go the writer may finish and
-    // delete the job.
-    std::lock_guard<std::mutex> hold(lock_);
-    job->whole = !damaged;
-    job->dated = dated;
-    if (dated) job->utc = utc;
-    job->ended = true;
-    piecesCame_.notify_all();
-  }
-  if (!damaged) return true;
-  SetupSettings.InstallSucceeded = false;
-  NoteDamagedEntry();
-  ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
-  return false;
+  if (job == nullptr) return ExtractCurrentEntry(archive, info, name, destination);
+  handedBytes_ += job->size;
+  pending_.push_back(job);
+  if (pending_.size() >= kEntriesPerHandOver) Flush();
+  return true;
 }
 
 void ZipEntryWriters::WriterLoop(int index) {
+  ArchiveHandle own;
+  std::vector<char> piece(kZipPieceSize);
   for (;;) {
     Job* job;
     {
@@ -131,63 +121,82 @@ void ZipEntryWriters::WriterLoop(int index) {
       job = queue_.front();
       queue_.pop_front();
     }
-    WriteJob(job, index);
+    if (own.archive == nullptr) own.archive = OpenZipArchive(archivePath_);
+    WriteJob(own.archive, &piece, job, index);
   }
 }
 
-void ZipEntryWriters::WriteJob(Job* job, int index) {
+void ZipEntryWriters::WriteJob(unzFile archive, std::vector<char>* piece, Job* job, int index) {
+  std::string temporary;
+  FileHandle opened = straightIn_ ? OpenFileHandle(job->outputPath, kCreateNew, kShareNone) : kNoFile;
   // Each writer counts its temporary names from its own start, so that two
   // writers in one folder do not try the same names first.
-  std::string temporary;
-  FileOwner file(CreateTemporaryBeside(job->outputPath, index * 1000, &temporary));
-  bool failed = !file.IsOpen();
-  int64_t offset = 0;
-  for (;;) {
-    Piece piece;
-    {
-      std::unique_lock<std::mutex> hold(lock_);
-      piecesCame_.wait(hold, [job] { return job->ended || !job->pieces.empty(); });
-      if (job->pieces.empty()) break;
-      piece = job->pieces.front();
-      job->pieces.pop_front();
-    }
-    if (!failed && !WriteFileAt(file.get(), offset, piece.bytes->data(), piece.size)) failed = true;
-    offset += piece.size;
-    ReturnBuffer(piece.bytes);
+  if (opened == kNoFile) opened = CreateTemporaryBeside(job->outputPath, index * 1000, &temporary);
+  FileOwner file(opened);
+  const bool made = file.IsOpen();
+  const std::string& written = temporary.empty() ? job->outputPath : temporary;
+  Inflated inflated = kNotWritten;
+  if (made) {
+    // An archive that opened for the walk and not again here is read no further.
+    inflated = archive != nullptr && unzGoToFilePos64(archive, &job->position) == UNZ_OK
+                   ? InflateEntry(archive, job->size, file.get(), piece)
+                   : kNotWritten;
   }
-  // The job has ended: its verdict and date are set and no longer change.
-  bool leftBeside = false;
-  if (failed || !job->whole) {
+  bool leftBeside = false, last = false;
+  if (inflated != kWhole) {
     file.Close();
-    if (!temporary.empty()) DeleteOneFile(temporary);
+    if (made) DeleteOneFile(written);
   } else {
-    if (job->dated) WriteLastWriteUtcOf(file.get(), job->utc);
-    leftBeside = !MoveOpenFile(file.get(), job->outputPath);
+    SystemTime utc;
+    if (EntryDateUtc(job->date, &utc)) WriteLastWriteUtcOf(file.get(), utc);
+    leftBeside = !temporary.empty() && !MoveOpenFile(file.get(), job->outputPath);
     file.Close();
   }
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (failed) leftovers_.push_back(Leftover{job->number, job->outputPath, std::string()});
-    if (leftBeside) leftovers_.push_back(Leftover{job->number, job->outputPath, temporary});
+    if (inflated == kNotWritten) leftovers_.push_back(Leftover{job->number, kUnwritable, job->name, job->outputPath, ""});
+    if (inflated == kDamagedEntry) leftovers_.push_back(Leftover{job->number, kDamaged, job->name, job->outputPath, ""});
+    if (leftBeside) leftovers_.push_back(Leftover{job->number, kLeftBeside, job->name, job->outputPath, temporary});
     --unfinished_;
+    last = unfinished_ == 0;
   }
   delete job;
-  room_.notify_all();
+  // Only Settle waits, and only for the last: each wake-up is a round trip to the system.
+  if (last) done_.notify_all();
+}
+
+void ZipEntryWriters::Flush() {
+  if (pending_.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (Job* job : pending_) queue_.push_back(job);
+  }
+  pending_.clear();
+  jobsWaiting_.notify_all();
 }
 
 void ZipEntryWriters::Settle() {
+  Flush();
   std::vector<Leftover> left;
   {
     std::unique_lock<std::mutex> hold(lock_);
-    room_.wait(hold, [this] { return unfinished_ == 0; });
+    done_.wait(hold, [this] { return unfinished_ == 0; });
     left.swap(leftovers_);
   }
   std::sort(left.begin(), left.end(), [](const Leftover& a, const Leftover& b) { return a.number < b.number; });
   for (const Leftover& entry : left) {
-    if (entry.temporary.empty()) {
-      SetupSettings.InstallSucceeded = false;
-    } else {
-      PutTemporaryInPlace(entry.temporary, entry.outputPath, false);
+    switch (entry.kind) {
+      case kUnwritable:
+        SetupSettings.InstallSucceeded = false;
+        LogEvent("Not written: " + entry.outputPath + ": it could not be written");
+        break;
+      case kDamaged:
+        ReportDamagedEntry(entry.name);
+        LogEvent("Not written: " + entry.outputPath + ": its entry is damaged");
+        break;
+      case kLeftBeside:
+        PutTemporaryInPlace(entry.temporary, entry.outputPath, false);
+        break;
     }
   }
 }

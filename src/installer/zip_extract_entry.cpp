@@ -49,7 +49,7 @@ bool WriteEmptyFile(const std::string& outputPath, bool noPrompt) {
 
 std::string CrcErrorText(const std::string& name) { return "CRC error in file \"" + name + "\""; }
 
-bool ReportUnopenableEntry(const std::string& name) {
+bool ReportDamagedEntry(const std::string& name) {
   SetupSettings.InstallSucceeded = false;
   NoteDamagedEntry();
   ShowMessageBox(CrcErrorText(name), kBoxOk | kBoxIconExclamation);
@@ -72,7 +72,7 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
     staging->Staged(temporary, outputPath);
     return true;
   }
-  if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportUnopenableEntry(name);
+  if (unzOpenCurrentFile(archive) != UNZ_OK) return ReportDamagedEntry(name);
 
   std::string temporary;
   FileOwner file(CreateTemporaryBeside(outputPath, firstNumber, &temporary));

@@ -12,10 +12,10 @@ const uint32_t kZipPieceSize = 256 * 1024;
 
 // The text of the box shown for a damaged entry (name with backslashes).
 std::string CrcErrorText(const std::string& name);
-// An entry the archive lists but whose data cannot be opened (its local header
-// is broken) is damaged like one that fails its CRC: the run is incomplete,
-// it is counted, and the CRC box names it. Gives false.
-bool ReportUnopenableEntry(const std::string& name);
+// An entry whose data fails its length or CRC check, or that the archive lists
+// but whose data cannot be opened (its local header is broken): the run is
+// incomplete, it is counted, and the CRC box names it. Gives false.
+bool ReportDamagedEntry(const std::string& name);
 
 // Writes the current entry of archive to folder + name (folder ends with a
 // backslash). The caller has decided that the entry is to be written; a file

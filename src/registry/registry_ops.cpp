@@ -89,7 +89,48 @@ void DeleteValueIn(const RegistryPathParts& parts) {
   StoreDeleteValue(key.get(), parts.valueName);
 }
 
+// Opens keyPath for many values, making it when missing; false (and logged) when it cannot be made.
+bool OpenKeyForValues(const std::string& keyPath, StoreKeyOwner* key) {
+  RegistryPathParts parts = SplitRegistryPath(KeyPathForm(keyPath));
+  if (StoreCreateKey(parts.root, parts.keyPath, kKeyCreateSubKey | kKeyQueryValue | kKeySetValue, key->out()) != 0) {
+    LogEvent("Registry key " + keyPath + " could not be made");
+    return false;
+  }
+  LogEvent("Registry key " + keyPath);
+  return true;
+}
+
+void LogValueSet(const std::string& keyPath, const std::string& name, const RegValue& value, bool set) {
+  LogEvent("Registry value " + KeyPathForm(keyPath) + name + (set ? " = " + value.AsText() : " could not be set"));
+}
+
 }  // namespace
+
+void SetRegValuesNamed(const std::string& keyPath, const std::vector<std::string>& names, const RegValue& value,
+                       uint32_t type) {
+  if (names.empty()) return;
+  StoreKeyOwner key;
+  const bool open = OpenKeyForValues(keyPath, &key);
+  for (const std::string& name : names) {
+    if (open) WriteValue(key.get(), name, value, type);
+    LogValueSet(keyPath, name, value, open);
+  }
+}
+
+std::vector<int32_t> AddOneToRegCounts(const std::string& keyPath, const std::vector<std::string>& names) {
+  std::vector<int32_t> counts;
+  if (names.empty()) return counts;
+  StoreKeyOwner key;
+  const bool open = OpenKeyForValues(keyPath, &key);
+  for (const std::string& name : names) {
+    RegValue old = open ? ReadValue(key.get(), name) : RegValue();
+    int32_t count = old.kind == RegValue::kNumber && old.number > 0 ? static_cast<int32_t>(old.number) + 1 : 1;
+    if (open) WriteValue(key.get(), name, RegValue(count), kRegDword);
+    LogValueSet(keyPath, name, RegValue(count), open);
+    counts.push_back(count);
+  }
+  return counts;
+}
 
 RegValue GetRegValue(const std::string& path, const RegValue& defaultValue) {
   RegistryPathParts parts = SplitRegistryPath(path);

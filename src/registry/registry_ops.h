@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "registry/reg_value.h"
 
 const uint32_t kRegSz = 1;
@@ -31,6 +32,13 @@ RegValue GetRegValueNamed(const std::string& keyPath, const std::string& name,
 void SetRegValueNamed(const std::string& keyPath, const std::string& name, const RegValue& value,
                       uint32_t type = kRegSz);
 void DeleteRegValueNamed(const std::string& keyPath, const std::string& name);
+// Many values of one key at once, the key made when missing and opened once
+// (each open and close is a round trip to the system): each name set to value,
+// or each name's count (a DWORD, none or no number counting as 0) raised by
+// one, giving the new counts in order.
+void SetRegValuesNamed(const std::string& keyPath, const std::vector<std::string>& names, const RegValue& value,
+                       uint32_t type);
+std::vector<int32_t> AddOneToRegCounts(const std::string& keyPath, const std::vector<std::string>& names);
 // Name of the value or subkey at index (from 0); "" when there is none.
 std::string EnumRegValue(const std::string& keyPath, int32_t index);
 std::string EnumRegKey(const std::string& keyPath, int32_t index);

@@ -31,7 +31,7 @@ bool WaitAbandoned(const TransferState& t) {
 
 bool StillConnecting(const TransferState& t) {
   int state = SocketState(t.Sock);
-  return t.TimeOutTicks < kTimeOutTicks && state != kSocketConnected && state != kSocketError &&
+  return t.TimeOutTicks < t.TimeOutLimit && state != kSocketConnected && state != kSocketError &&
          !WaitAbandoned(t);
 }
 
@@ -56,7 +56,7 @@ bool ConnectForHTTPRequest(TransferState& t, const std::string& host) {
       StartTicking(t);
       SocketClose(t.Sock);
       PumpPendingEvents();
-      if (t.TimeOutTicks >= kTimeOutTicks) break;
+      if (t.TimeOutTicks >= t.TimeOutLimit) break;
       continue;
     }
     StartTicking(t);
@@ -94,11 +94,11 @@ CommandOutcome SendCommand(TransferState& t, const std::string& command) {
 
 bool WaitForCommandComplete(TransferState& t) {
   StartTicking(t);
-  while (t.TimeOutTicks < kTimeOutTicks && !t.CommandComplete && !WaitAbandoned(t)) {
+  while (t.TimeOutTicks < t.TimeOutLimit && !t.CommandComplete && !WaitAbandoned(t)) {
     WaitForEvents();
   }
   // Also when the reply completed with the 20th tick: the user saw the silence.
-  if (t.TimeOutTicks >= kTimeOutTicks) ShowMessageBox("Operation timed out", kBoxOk);
+  if (t.TimeOutTicks >= t.TimeOutLimit) ShowMessageBox("Operation timed out", kBoxOk);
   bool completed = t.CommandComplete;
   StopTicking(t);
   t.CommandComplete = false;

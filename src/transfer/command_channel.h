@@ -10,8 +10,6 @@
 
 #include "transfer/transfer_state.h"
 
-// Ticks of silence after which a wait gives up.
-const int kTimeOutTicks = 20;
 
 // Opens a connection to "host" or "host:port" (port 80 when none is given),
 // binding local ports from 1000 upward, one more after each failed attempt.

@@ -47,7 +47,7 @@ bool OpenProxyTunnel(TransferState& t, const std::string& hostPort) {
       SocketGetData(t.Sock, &answer);
       end = answer.find("\r\n\r\n");
       if (end != std::string::npos || answer.size() > kMostAnswer) break;
-      if (SocketState(t.Sock) != kSocketConnected || t.TimeOutTicks >= kTimeOutTicks || Canceled(t)) {
+      if (SocketState(t.Sock) != kSocketConnected || t.TimeOutTicks >= t.TimeOutLimit || Canceled(t)) {
         break;
       }
       WaitForEvents();

@@ -39,6 +39,9 @@ struct PinnedBody {
   bool Broken = false;          // a byte reached the file uncounted, or missed it: no match
 };
 
+// Ticks of silence after which a wait gives up.
+const int16_t kTimeOutTicks = 20;
+
 struct TransferState {
   SocketId Sock = 0;
   bool CommandComplete = false;
@@ -51,6 +54,9 @@ struct TransferState {
   std::string ReceiveBuffer;
   size_t ReceiveStart = 0;
   int16_t TimeOutTicks = 0;
+  // Ticks without progress before a wait gives up: kTimeOutTicks, or fewer for
+  // a fetch ahead of its turn, which only waits where it will be done anyway.
+  int16_t TimeOutLimit = kTimeOutTicks;
   int64_t ExpectedLength = 0;
   std::string ReplyHeader;
   std::string RequestHost;

@@ -7,6 +7,7 @@
 // while a file comes, and it tells the window what to show through InstallView.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ struct InstallChoices {
   std::vector<int32_t> programs;  // catalogue numbers of the selected programs, in list order
   bool addIcons = true;           // shortcuts, the Setup wizard's among them
   bool noVersionCheck = false;    // every runtime file fetched, current or not
+};
+
+// One file the run fetches, with what its fetch needs.
+struct RunFetch {
+  std::string url;
+  std::string localName;
+  FilePin pin;
+  std::string section;  // a program's catalogue section; "" for a runtime file
 };
 
 class InstallRun {
@@ -55,11 +64,16 @@ class InstallRun {
   // install_run_files.cpp; false when setup was canceled: the run ends there.
   bool InstallRuntimeFiles(const DownloadPlan& plan);
   bool InstallPrograms();
-  std::string FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin);
+  RunFetch ProgramFetch(int32_t number) const;
+  std::string FetchForInstall(const RunFetch& fetch);
   void ForgetDamagedArchive(const std::string& url, const std::string& archive);
   // install_run_program.cpp: one program's archive installed as one transaction.
   void InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
-                      const std::string& fetchFailure);
+                      const std::string& fetchFailure, const std::function<void()>& meanwhile);
+  // install_run_prefetch.cpp: the next file fetched while an archive unpacks.
+  void Prefetch(const RunFetch& next);
+  bool TakePrefetched(const RunFetch& fetch, std::string* received);
+  std::function<void()> PrefetchOf(const RunFetch* next);
   // install_run.cpp
   void CountStep();
   void End();
@@ -80,4 +94,13 @@ class InstallRun {
   std::vector<InstallOutcome> programs_;
   // Why the file FetchForInstall last gave back failed; "" when it was delivered.
   std::string lastFetchFailure_;
+  // A file fetched ahead of its turn, whole and delivered, with its held log lines.
+  struct Prefetched {
+    bool ready = false;
+    std::string url;
+    std::string localName;
+    std::string received;
+    std::vector<std::string> log;
+  };
+  Prefetched prefetched_;
 };

@@ -55,8 +55,10 @@ bool RejectUnreadableArchive(const std::string& archive) {
 // and counts as not delivered, so nothing the key does not vouch for is installed.
 //
 // Each file's outcome is noted here, but for a cancel: the run ends there.
-std::string InstallRun::FetchForInstall(const std::string& url, const std::string& localName, const FilePin& pin) {
-  transfer_.TargetFile = WithLeadingSlash(localName);
+std::string InstallRun::FetchForInstall(const RunFetch& fetch) {
+  const std::string& url = fetch.url;
+  const FilePin& pin = fetch.pin;
+  transfer_.TargetFile = WithLeadingSlash(fetch.localName);
   if (!SetupSettings.PublisherKeys.empty() && pin.kind == kNotPinned) {
     SetupSettings.InstallSucceeded = false;
     lastFetchFailure_ = "the catalogue gives no hash for it, and this setup installs only files it can check";
@@ -66,7 +68,13 @@ std::string InstallRun::FetchForInstall(const std::string& url, const std::strin
   // Whether this file was delivered: DownloadFile only ever clears the flag.
   const bool before = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = true;
-  std::string received = DownloadFile(transfer_, url, pin);
+  std::string received;
+  if (TakePrefetched(fetch, &received)) {
+    // Its status line is shown for its turn all the same.
+    PumpPendingEvents();
+  } else {
+    received = DownloadFile(transfer_, url, pin);
+  }
   const bool delivered = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = before && delivered;
   if (Canceled()) return "";
@@ -100,15 +108,20 @@ void InstallRun::ForgetDamagedArchive(const std::string& url, const std::string&
 
 bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
   view_.ShowProgressBars();
+  // The file after each runtime file: the next one, then the first program's archive.
+  std::vector<RunFetch> fetches;
+  for (int32_t m = 0; m < plan.Length(); ++m) fetches.push_back({plan.Url[m], plan.LocalName[m], plan.Pin[m], ""});
+  if (!choices_.programs.empty()) fetches.push_back(ProgramFetch(choices_.programs.front()));
   for (int32_t m = 0; m < plan.Length(); ++m) {
     view_.ShowActivity("Downloading " + plan.Url[m] + " ...");
-    std::string archive = FetchForInstall(plan.Url[m], plan.LocalName[m], plan.Pin[m]);
+    std::string archive = FetchForInstall(fetches[m]);
     if (Canceled()) return false;
     if (!IsChecked(transfer_.DownloadOnly)) {
       view_.ShowActivity("Installing " + plan.LocalName[m] + " ...");
       const int64_t damagedBefore = DamagedEntryCount();
-      record_.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]),
-                                 InstallRuntimeFile(archive, plan.InstallSpec[m], plan.SetValue[m]));
+      const RunFetch* next = static_cast<size_t>(m) + 1 < fetches.size() ? &fetches[m + 1] : nullptr;
+      record_.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]), InstallRuntimeFile(archive, plan.InstallSpec[m],
+                                                                              plan.SetValue[m], PrefetchOf(next)));
       if (DamagedEntryCount() != damagedBefore) ForgetDamagedArchive(plan.Url[m], archive);
       PumpPendingEvents();
     }
@@ -118,16 +131,26 @@ bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
   return true;
 }
 
-bool InstallRun::InstallPrograms() {
+// Read afresh for each program: the catalogue is never held in memory.
+RunFetch InstallRun::ProgramFetch(int32_t number) const {
   const std::string& catalogue = cataloguePath_;
-  for (int32_t number : choices_.programs) {
-    // Read afresh for each program: the catalogue is never held in memory.
-    std::string section = GetIniValue(catalogue, "Main", "Program" + std::to_string(number));
-    std::string program = GetIniValue(catalogue, section, "Program");
-    std::string url = GetIniValue(catalogue, "Main", "Host") + program;
+  RunFetch fetch;
+  fetch.section = GetIniValue(catalogue, "Main", "Program" + std::to_string(number));
+  const std::string program = GetIniValue(catalogue, fetch.section, "Program");
+  fetch.url = GetIniValue(catalogue, "Main", "Host") + program;
+  fetch.localName = GetIniValue(catalogue, fetch.section, "ProgramRealName", program);
+  fetch.pin = GetFilePin(catalogue, program);
+  return fetch;
+}
+
+bool InstallRun::InstallPrograms() {
+  const std::vector<int32_t>& numbers = choices_.programs;
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    const RunFetch fetch = ProgramFetch(numbers[k]);
+    const std::string& section = fetch.section;
+    const std::string& url = fetch.url;
     view_.ShowActivity("Downloading " + url + " ...");
-    std::string archive = FetchForInstall(url, GetIniValue(catalogue, section, "ProgramRealName", program),
-                                          GetFilePin(catalogue, program));
+    std::string archive = FetchForInstall(fetch);
     if (Canceled()) return false;
     const std::string fetchFailure = lastFetchFailure_;
     // No archive at hand (a pinned one that did not match, one a key does not
@@ -142,7 +165,9 @@ bool InstallRun::InstallPrograms() {
     } else if (!atHand) {
       NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
     } else {
-      InstallProgram(section, url, archive, fetchFailure);
+      RunFetch next;
+      if (k + 1 < numbers.size()) next = ProgramFetch(numbers[k + 1]);
+      InstallProgram(section, url, archive, fetchFailure, PrefetchOf(k + 1 < numbers.size() ? &next : nullptr));
       PumpPendingEvents();
     }
     CountStep();

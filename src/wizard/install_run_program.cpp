@@ -16,7 +16,7 @@
 #include "wizard/download_plan.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
-                                const std::string& fetchFailure) {
+                                const std::string& fetchFailure, const std::function<void()>& meanwhile) {
   const std::string& catalogue = cataloguePath_;
   // Whether this program's install went whole: the archive's install only ever clears the flag.
   const bool before = SetupSettings.InstallSucceeded;
@@ -42,6 +42,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
     return;
   }
   facts.archive.transaction = &transaction;
+  facts.archive.meanwhile = meanwhile;
   const int64_t damagedBefore = DamagedEntryCount();
   InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
   const bool damaged = DamagedEntryCount() != damagedBefore;

@@ -56,21 +56,22 @@ FileHandle OpenFileHandle(const std::string& path, FileOpenMode mode, FileShareM
   return reinterpret_cast<FileHandle>(file);
 }
 
+// The file pointer rather than an OVERLAPPED offset: a read or write given an
+// OVERLAPPED asks Wine's server whether a completion port waits for it, a
+// round trip per call that a download or an archive makes hundreds of times.
+// A handle is used by one thread at a time, so its pointer is the caller's.
 int32_t ReadFileAt(FileHandle file, int64_t offset, void* buffer, int32_t count) {
   if (file == kNoFile || offset < 0 || count < 0) return -1;
-  OVERLAPPED at = {};
-  at.Offset = static_cast<DWORD>(offset);
-  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  HANDLE handle = reinterpret_cast<HANDLE>(file);
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  if (!SetFilePointerEx(handle, at, 0, FILE_BEGIN)) return -1;
   DWORD got = 0;
-  if (!ReadFile(reinterpret_cast<HANDLE>(file), buffer, count, &got, &at)) {
-    return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  }
+  // At the end a read of a file without an OVERLAPPED succeeds with nothing.
+  if (!ReadFile(handle, buffer, count, &got, 0)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
   return static_cast<int32_t>(got);
 }
 
-// The file pointer rather than an OVERLAPPED offset: a write given an
-// OVERLAPPED asks Wine's server whether a completion port waits for it, a
-// round trip per write that a download makes hundreds of times.
 bool WriteFileAt(FileHandle file, int64_t offset, const void* buffer, int32_t count) {
   if (file == kNoFile || offset < 0 || count < 0) return false;
   HANDLE handle = reinterpret_cast<HANDLE>(file);

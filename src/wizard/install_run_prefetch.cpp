@@ -1,0 +1,107 @@
+// install_run_prefetch.cpp: the next file of the run fetched while the writers unpack the current archive.
+//
+// The run stays on its one thread: once an archive's walk has handed every
+// entry to its writers, the thread has nothing to do but wait for them, so it
+// fetches the next file then. Only what would come whole and without a
+// question is fetched ahead: a file with nothing of it in the cache, online.
+// Its log lines are held until its turn; should it want any box, fail or be
+// canceled, or its server be silent for a moment, what it wrote goes and its
+// lines are dropped, and the file is fetched at its turn exactly as it would
+// have been, with its boxes then.
+#include "wizard/install_run.h"
+
+#include "settings/setup_settings.h"
+#include "files/file_helpers.h"
+#include "files/run_log.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "text/text_helpers.h"
+#include "transfer/cache_path.h"
+#include "transfer/download_file.h"
+#include "transfer/url_text.h"
+#include "transfer/download_steps.h"
+
+namespace {
+
+// A server silent for this long ahead of the file's turn is left until then:
+// an unreachable one costs its full wait only once.
+const int16_t kTicksAhead = 2;
+
+bool boxWanted = false;
+
+// Any question ends the fetch ahead with the answer that changes nothing: the
+// file is skipped and no mode switches. It is asked again at the file's turn.
+int RefuseAhead(const std::string&, int style) {
+  boxWanted = true;
+  switch (style & 0xF) {
+    case kBoxAbortRetryIgnore: return kAnswerIgnore;
+    case kBoxYesNo:
+    case kBoxYesNoCancel: return kAnswerNo;
+    case kBoxOk: return kAnswerOk;
+    default: return kAnswerCancel;
+  }
+}
+
+std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
+
+void DeleteFromCache(const std::string& path) {
+  const std::string cache = CacheRoot();
+  if (!path.empty() && !cache.empty() && path.compare(0, cache.size(), cache) == 0 && FileExists(path))
+    DeleteOneFile(path);
+}
+
+}  // namespace
+
+std::function<void()> InstallRun::PrefetchOf(const RunFetch* next) {
+  if (next == nullptr) return nullptr;
+  const RunFetch fetch = *next;
+  return [this, fetch] { Prefetch(fetch); };
+}
+
+void InstallRun::Prefetch(const RunFetch& next) {
+  prefetched_ = Prefetched();
+  if (Canceled() || IsChecked(transfer_.OfflineInstall) || IsChecked(transfer_.DownloadOnly)) return;
+  if (!SetupSettings.PublisherKeys.empty() && next.pin.kind == kNotPinned) return;
+  const std::string target = WithLeadingSlash(next.localName);
+  const std::string byUrl = UrlToCachePath(UrlPathPart(next.url));
+  const std::string byName = UrlToCachePath(target);
+  if (byUrl.empty() || byName.empty() || FileExists(byUrl) || FileExists(byName)) return;
+
+  const std::string heldTarget = transfer_.TargetFile;
+  const int16_t heldLimit = transfer_.TimeOutLimit;
+  const bool before = SetupSettings.InstallSucceeded;
+  const MessageBoxAnswerer answerer = CurrentMessageBoxAnswerer();
+  SetupSettings.InstallSucceeded = true;
+  transfer_.TargetFile = target;
+  transfer_.TimeOutLimit = kTicksAhead;
+  boxWanted = false;
+  SetMessageBoxAnswerer(RefuseAhead);
+  HoldRunLog();
+  const std::string received = DownloadFile(transfer_, next.url, next.pin);
+  std::vector<std::string> log = TakeHeldRunLog();
+  SetMessageBoxAnswerer(answerer);
+  const bool whole = SetupSettings.InstallSucceeded && !boxWanted && !Canceled();
+  SetupSettings.InstallSucceeded = before;
+  transfer_.TargetFile = heldTarget;
+  transfer_.TimeOutLimit = heldLimit;
+  if (!whole) {
+    // Nothing of it stood before: the cache is as it was.
+    DeleteFromCache(byUrl);
+    DeleteFromCache(byName);
+    DeleteFromCache(received);
+    return;
+  }
+  prefetched_.ready = true;
+  prefetched_.url = next.url;
+  prefetched_.localName = next.localName;
+  prefetched_.received = received;
+  prefetched_.log.swap(log);
+}
+
+bool InstallRun::TakePrefetched(const RunFetch& fetch, std::string* received) {
+  if (!prefetched_.ready || prefetched_.url != fetch.url || prefetched_.localName != fetch.localName) return false;
+  WriteRunLogLines(prefetched_.log);
+  *received = prefetched_.received;
+  prefetched_ = Prefetched();
+  return true;
+}
