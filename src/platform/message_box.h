@@ -36,7 +36,6 @@ int ShowMessageBox(const std::string& text, int style);
 // nullptr brings the boxes back.
 typedef int (*MessageBoxAnswerer)(const std::string& text, int style);
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
-MessageBoxAnswerer CurrentMessageBoxAnswerer();
 
 // Told of every box and its answer, shown or answered by the rule (the run's
 // log); nullptr for none.

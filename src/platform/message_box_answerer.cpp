@@ -10,8 +10,6 @@ MessageBoxWatcher currentWatcher = nullptr;
 
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { currentAnswerer = answerer; }
 
-MessageBoxAnswerer CurrentMessageBoxAnswerer() { return currentAnswerer; }
-
 void SetMessageBoxWatcher(MessageBoxWatcher watcher) { currentWatcher = watcher; }
 
 int ShowMessageBox(const std::string& text, int style) {

@@ -3,6 +3,7 @@
 
 #include "files/run_log.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/registry_store.h"
@@ -19,21 +20,32 @@ bool IsWordType(uint32_t type) { return type == kRegDword || type == kRegDwordBi
 // The stored value under name, or no value when it cannot be read or is an empty text.
 RegValue ReadValue(StoreKey key, const std::string& name) {
   uint32_t type = 0;
-  uint32_t size = 0;
-  if (StoreQueryValue(key, name, &type, nullptr, &size) != 0) return RegValue();
+  // Most values fit a small buffer and come in one query; asking for the size
+  // first would make every read two round trips to the system.
+  unsigned char small[64];
+  uint32_t size = sizeof small;
+  std::vector<unsigned char> large;
+  const unsigned char* data = small;
+  long read = StoreQueryValue(key, name, &type, small, &size);
+  if (read == kStoreMoreData) {
+    // One spare byte keeps the buffer real when the data is empty.
+    large.resize(static_cast<size_t>(size) + 1);
+    uint32_t got = size;
+    read = StoreQueryValue(key, name, &type, large.data(), &got);
+    if (read == 0 && got > size) return RegValue();
+    size = got;
+    data = large.data();
+  }
+  if (read != 0) return RegValue();
   if (IsWordType(type)) {
-    unsigned char word[4] = {0, 0, 0, 0};
-    uint32_t wordSize = sizeof word;
     // Shorter data fills the low bytes; longer data does not fit and reads as nothing.
-    if (StoreQueryValue(key, name, &type, word, &wordSize) != 0) return RegValue();
+    if (size > 4) return RegValue();
+    unsigned char word[4] = {0, 0, 0, 0};
+    std::copy(data, data + size, word);
     uint32_t number = word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<uint32_t>(word[3]) << 24);
     return RegValue(static_cast<int>(static_cast<int32_t>(number)));
   }
-  // One spare byte keeps the buffer real when the data is empty.
-  std::vector<unsigned char> data(static_cast<size_t>(size) + 1);
-  uint32_t got = size;
-  if (StoreQueryValue(key, name, &type, data.data(), &got) != 0 || got > size) return RegValue();
-  std::string bytes(data.begin(), data.begin() + got);
+  std::string bytes(data, data + size);
   if (IsTextType(type)) {
     if (bytes.size() <= 1) return RegValue();
     bytes.pop_back();  // the terminating NUL

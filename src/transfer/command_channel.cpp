@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "transfer/host_parts.h"
+#include "transfer/transfer_question.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 
@@ -98,7 +99,7 @@ bool WaitForCommandComplete(TransferState& t) {
     WaitForEvents();
   }
   // Also when the reply completed with the 20th tick: the user saw the silence.
-  if (t.TimeOutTicks >= t.TimeOutLimit) ShowMessageBox("Operation timed out", kBoxOk);
+  if (t.TimeOutTicks >= t.TimeOutLimit) AskAboutTransfer(t, "Operation timed out", kBoxOk, kAnswerOk);
   bool completed = t.CommandComplete;
   StopTicking(t);
   t.CommandComplete = false;

@@ -6,6 +6,7 @@
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
 #include "transfer/pinned_body.h"
+#include "transfer/transfer_question.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ DownloadStep OfflineStep(DownloadRun& run) {
   } else if (FileExists(ProgramFolderCopy(run))) {
     run.result = ProgramFolderCopy(run);
   } else {
-    int answer = ShowMessageBox(kSwitchToOnline, kBoxYesNo | kBoxIconExclamation);
+    int answer = AskAboutTransfer(t, kSwitchToOnline, kBoxYesNo | kBoxIconExclamation, kAnswerNo);
     if (answer == kAnswerYes) {
       // Lasting: every later file of the run is fetched too.
       SetChecked(t.OfflineInstall, false);

@@ -5,6 +5,7 @@
 #include "transfer/cache_path.h"
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
+#include "transfer/transfer_question.h"
 
 const char* const kSwitchToOffline =
     "Could not connect.  Do you want to switch to offline installation mode?";
@@ -22,8 +23,8 @@ const char* const kIgnoreOrAbortLine = "Ignore to skip this file, or Abort to ca
 }  // namespace
 
 DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine) {
-  int answer = ShowMessageBox(firstLine + "\r\n" + kIgnoreOrAbortLine,
-                              kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2);
+  int answer = AskAboutTransfer(run.t, firstLine + "\r\n" + kIgnoreOrAbortLine,
+                                kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2, kAnswerIgnore);
   if (answer == kAnswerRetry) return kConnectStep;
   // Anything but Retry and Ignore (the box has no other way out) is Abort.
   if (answer != kAnswerIgnore) {
@@ -37,7 +38,7 @@ DownloadStep UnreachableStep(DownloadRun& run) {
   TransferState& t = run.t;
   std::string firstLine = std::string("Could not connect.  ") + kRetryLine;
   if (LocalCopyAtHand(run)) {
-    if (ShowMessageBox(kSwitchToOffline, kBoxYesNo | kBoxIconExclamation) == kAnswerYes) {
+    if (AskAboutTransfer(t, kSwitchToOffline, kBoxYesNo | kBoxIconExclamation, kAnswerNo) == kAnswerYes) {
       // Lasting: every later file of the run is taken from local copies.
       SetChecked(t.OfflineInstall, true);
       CloseConnectionAndFile(t);

@@ -57,6 +57,10 @@ struct TransferState {
   // Ticks without progress before a wait gives up: kTimeOutTicks, or fewer for
   // a fetch ahead of its turn, which only waits where it will be done anyway.
   int16_t TimeOutLimit = kTimeOutTicks;
+  // A fetch ahead of its turn asks nothing: where the engine would ask, it
+  // gives the file up and sets AheadRefused (transfer/transfer_question.h).
+  bool Ahead = false;
+  bool AheadRefused = false;
   int64_t ExpectedLength = 0;
   std::string ReplyHeader;
   std::string RequestHost;

@@ -4,43 +4,27 @@
 // entry to its writers, the thread has nothing to do but wait for them, so it
 // fetches the next file then. Only what would come whole and without a
 // question is fetched ahead: a file with nothing of it in the cache, online.
-// Its log lines are held until its turn; should it want any box, fail or be
-// canceled, or its server be silent for a moment, what it wrote goes and its
-// lines are dropped, and the file is fetched at its turn exactly as it would
-// have been, with its boxes then.
+// Its log lines are held until its turn. Should it want to ask anything
+// (transfer/transfer_question.h), fail, be canceled or find its server silent
+// for a moment, what it wrote goes and its lines are dropped, and the file is
+// fetched at its turn exactly as it would have been, with its boxes then.
 #include "wizard/install_run.h"
 
 #include "settings/setup_settings.h"
 #include "files/file_helpers.h"
 #include "files/run_log.h"
 #include "platform/file_system.h"
-#include "platform/message_box.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_file.h"
-#include "transfer/url_text.h"
 #include "transfer/download_steps.h"
+#include "transfer/url_text.h"
 
 namespace {
 
 // A server silent for this long ahead of the file's turn is left until then:
 // an unreachable one costs its full wait only once.
 const int16_t kTicksAhead = 2;
-
-bool boxWanted = false;
-
-// Any question ends the fetch ahead with the answer that changes nothing: the
-// file is skipped and no mode switches. It is asked again at the file's turn.
-int RefuseAhead(const std::string&, int style) {
-  boxWanted = true;
-  switch (style & 0xF) {
-    case kBoxAbortRetryIgnore: return kAnswerIgnore;
-    case kBoxYesNo:
-    case kBoxYesNoCancel: return kAnswerNo;
-    case kBoxOk: return kAnswerOk;
-    default: return kAnswerCancel;
-  }
-}
 
 std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
 
@@ -70,17 +54,16 @@ void InstallRun::Prefetch(const RunFetch& next) {
   const std::string heldTarget = transfer_.TargetFile;
   const int16_t heldLimit = transfer_.TimeOutLimit;
   const bool before = SetupSettings.InstallSucceeded;
-  const MessageBoxAnswerer answerer = CurrentMessageBoxAnswerer();
   SetupSettings.InstallSucceeded = true;
   transfer_.TargetFile = target;
   transfer_.TimeOutLimit = kTicksAhead;
-  boxWanted = false;
-  SetMessageBoxAnswerer(RefuseAhead);
+  transfer_.Ahead = true;
+  transfer_.AheadRefused = false;
   HoldRunLog();
   const std::string received = DownloadFile(transfer_, next.url, next.pin);
   std::vector<std::string> log = TakeHeldRunLog();
-  SetMessageBoxAnswerer(answerer);
-  const bool whole = SetupSettings.InstallSucceeded && !boxWanted && !Canceled();
+  transfer_.Ahead = false;
+  const bool whole = SetupSettings.InstallSucceeded && !transfer_.AheadRefused && !Canceled();
   SetupSettings.InstallSucceeded = before;
   transfer_.TargetFile = heldTarget;
   transfer_.TimeOutLimit = heldLimit;

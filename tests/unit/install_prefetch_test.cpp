@@ -3,6 +3,7 @@
 
 #include "files/run_log.h"
 #include "installer/uninstall_entry.h"
+#include "support/meanwhile.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -104,6 +105,32 @@ TEST_F(InstallPrefetchTest, AServerSilentAheadIsLeftForTheFilesTurnAndAskedAbout
   EXPECT_LT(Where(texts, "Uninstall entry " + UninstallEntryKey("Editor")), Where(texts, "Box: Could not connect."));
   EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
   AdvanceVirtualClock(1500);
+}
+
+// The user's own questions are asked while a file comes ahead of its turn:
+// Cancel pressed then asks as always, and Yes ends the run there; the editor,
+// whose writers were still at work, stays uninstalled, and nothing of the
+// viewer's archive is left in the cache.
+TEST_F(InstallPrefetchTest, CancelWhileTheNextArchiveComesIsAskedAndEndsTheRun) {
+  ReachReadyPage(Catalogue(), {0, 1}, install_);
+  for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
+  Serve(FixtureBytes("big.zip"));
+  Server().Accept().ExpectRequest().Pause(1500).Reply(Ok(FixtureBytes("game.zip")));
+  Meanwhile user;
+  user.After(1000, [&] {
+    ExpectMessageBox(kCancelQuestion, kCancelStyle, kAnswerYes);
+    w_->cmdCancel->RaiseClick();
+  });
+  Finish();
+
+  EXPECT_TRUE(w_->SetupCanceled);
+  EXPECT_EQ(1u, ShownMessageBoxes().size());
+  EXPECT_EQ(5u, Server().Requests().size());
+  EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+  EXPECT_FALSE(FileExists(install_ + "download\\files\\viewer.zip"));
+  EXPECT_EQ(string::npos, Contents(log_).find("GET http://pub.test/files/viewer.zip"));
+  EXPECT_TRUE(w_->Page(3)->IsShown());
+  EXPECT_EQ("Setup canceled", w_->FinalTitle->caption);
 }
 
 }  // namespace
