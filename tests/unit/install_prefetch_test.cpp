@@ -3,7 +3,6 @@
 
 #include "files/run_log.h"
 #include "installer/uninstall_entry.h"
-#include "support/meanwhile.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -117,10 +116,7 @@ TEST_F(InstallPrefetchTest, CancelWhileTheNextArchiveComesIsAskedAndEndsTheRun) 
   Serve(FixtureBytes("big.zip"));
   Server().Accept().ExpectRequest().Pause(1500).Reply(Ok(FixtureBytes("game.zip")));
   Meanwhile user;
-  user.After(1000, [&] {
-    ExpectMessageBox(kCancelQuestion, kCancelStyle, kAnswerYes);
-    w_->cmdCancel->RaiseClick();
-  });
+  CancelAfter(user, 1000);
   Finish();
 
   EXPECT_TRUE(w_->SetupCanceled);

@@ -159,6 +159,13 @@ class InstallRunTest : public ::testing::Test {
     ASSERT_EQ("&Finish", w_->cmdNext->caption);
   }
   void Finish() { w_->cmdNext->RaiseClick(); }
+  // The user presses Cancel once the run has taken this long, and answers Yes.
+  void CancelAfter(Meanwhile& user, int milliseconds) {
+    user.After(milliseconds, [this] {
+      ExpectMessageBox(kCancelQuestion, kCancelStyle, kAnswerYes);
+      w_->cmdCancel->RaiseClick();
+    });
+  }
 
   vector<string> RequestLines() {
     vector<string> lines;

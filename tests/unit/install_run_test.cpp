@@ -398,10 +398,7 @@ TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
   Server().Accept().ExpectRequest().Pause(3000).Reply(Ok(FixtureBytes("runtime.zip")));
   ServeFiveFiles();
   Meanwhile user;
-  user.After(1000, [&] {
-    ExpectMessageBox(kCancelQuestion, kCancelStyle, kAnswerYes);
-    w_->cmdCancel->RaiseClick();
-  });
+  CancelAfter(user, 1000);
   Finish();
 
   EXPECT_TRUE(w_->SetupCanceled);
