@@ -2,6 +2,7 @@
 #include "wizard/install_run.h"
 
 #include "files/file_helpers.h"
+#include "files/run_log.h"
 #include "installer/program_transaction.h"
 #include "platform/message_box.h"
 #include "platform/setup_toolkit.h"
@@ -37,9 +38,11 @@ void InstallRun::Run() {
   for (const std::string& url : plan.CurrentUrl) NoteFile(url, kOutcomeCurrent, "the installed file is current");
   totalSteps_ = static_cast<int32_t>(choices_.programs.size()) + plan.Length();
   doneSteps_ = 0;
-  if (!InstallRuntimeFiles(plan)) return;
-  if (!InstallPrograms()) return;
-  End();
+  const bool ran = InstallRuntimeFiles(plan) && InstallPrograms();
+  // A file fetched ahead whose turn never came (the run was canceled) is still told of.
+  WriteRunLogLines(prefetched_.log);
+  prefetched_ = Prefetched();
+  if (ran) End();
 }
 
 bool InstallRun::Canceled() const { return IsCanceled(transfer_); }
