@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
-
 bool IsProgramKey(const std::string& key, int32_t count) {
   if (key.size() < 8 || !EqualNoCase(key.substr(0, 7), "program")) return false;
   const std::string digits = key.substr(7);

@@ -36,22 +36,10 @@ enum Inflated { kWhole, kDamagedEntry, kNotWritten };
 Inflated InflateEntry(unzFile archive, uint64_t size, FileHandle file, std::vector<char>* piece) {
   if (unzOpenCurrentFile(archive) != UNZ_OK) return kDamagedEntry;
   uint64_t total = 0;
-  bool readFailed = false, writeFailed = false;
-  for (;;) {
-    int got = unzReadCurrentFile(archive, piece->data(), kZipPieceSize);
-    if (got <= 0) {
-      readFailed = got < 0;
-      break;
-    }
-    if (!WriteFileAt(file, static_cast<int64_t>(total), piece->data(), got)) {
-      writeFailed = true;
-      break;
-    }
-    total += static_cast<uint64_t>(got);
-  }
+  const PieceOutcome outcome = InflateInto(archive, file, piece, &total);
   int closed = unzCloseCurrentFile(archive);
-  if (writeFailed) return kNotWritten;
-  return readFailed || total != size || closed == UNZ_CRCERROR ? kDamagedEntry : kWhole;
+  if (outcome == kWriteFailed) return kNotWritten;
+  return outcome == kReadFailed || total != size || closed == UNZ_CRCERROR ? kDamagedEntry : kWhole;
 }
 
 }  // namespace
@@ -147,8 +135,7 @@ void ZipEntryWriters::WriteJob(unzFile archive, std::vector<char>* piece, Job* j
     file.Close();
     if (made) DeleteOneFile(written);
   } else {
-    SystemTime utc;
-    if (EntryDateUtc(job->date, &utc)) WriteLastWriteUtcOf(file.get(), utc);
+    DateOpenFile(file.get(), job->date);
     leftBeside = !temporary.empty() && !MoveOpenFile(file.get(), job->outputPath);
     file.Close();
   }

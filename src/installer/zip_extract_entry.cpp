@@ -9,34 +9,10 @@
 #include "installer/zip_remove_old_file.h"
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"
-#include "platform/file_times.h"
 #include "platform/message_box.h"
 
 namespace {
 
-// The entry's date set through the open handle: the move keeps it, so the
-// output is not opened again to date it.
-void DateOpenFile(FileHandle file, const tm_unz& entryDate) {
-  SystemTime utc;
-  if (EntryDateUtc(entryDate, &utc)) WriteLastWriteUtcOf(file, utc);
-}
-
-enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };
-
-PieceOutcome InflateInto(unzFile archive, FileHandle file, uint64_t* total) {
-  // One piece for the whole run (everything runs on the one UI thread): a
-  // fresh block per entry is mapped and faulted in anew, which costs more
-  // than writing a small entry.
-  static std::vector<char> piece(kZipPieceSize);
-  *total = 0;
-  for (;;) {
-    int got = unzReadCurrentFile(archive, piece.data(), kZipPieceSize);
-    if (got < 0) return kReadFailed;
-    if (got == 0) return kAllRead;
-    if (!WriteFileAt(file, static_cast<int64_t>(*total), piece.data(), got)) return kWriteFailed;
-    *total += static_cast<uint64_t>(got);
-  }
-}
 
 bool WriteEmptyFile(const std::string& outputPath, bool noPrompt) {
   if (!RemoveOldFile(outputPath, noPrompt)) return false;
@@ -46,6 +22,17 @@ bool WriteEmptyFile(const std::string& outputPath, bool noPrompt) {
 }
 
 }  // namespace
+
+PieceOutcome InflateInto(unzFile archive, FileHandle file, std::vector<char>* piece, uint64_t* total) {
+  *total = 0;
+  for (;;) {
+    int got = unzReadCurrentFile(archive, piece->data(), kZipPieceSize);
+    if (got < 0) return kReadFailed;
+    if (got == 0) return kAllRead;
+    if (!WriteFileAt(file, static_cast<int64_t>(*total), piece->data(), got)) return kWriteFailed;
+    *total += static_cast<uint64_t>(got);
+  }
+}
 
 std::string CrcErrorText(const std::string& name) { return "CRC error in file \"" + name + "\""; }
 
@@ -81,8 +68,12 @@ bool ExtractCurrentEntry(unzFile archive, const unz_file_info64& info, const std
     SetupSettings.InstallSucceeded = false;
     return false;
   }
+  // One piece for the whole run (everything here runs on the one UI thread):
+  // a fresh block per entry is mapped and faulted in anew, which costs more
+  // than writing a small entry.
+  static std::vector<char> piece(kZipPieceSize);
   uint64_t total = 0;
-  PieceOutcome outcome = InflateInto(archive, file.get(), &total);
+  PieceOutcome outcome = InflateInto(archive, file.get(), &piece, &total);
   int closed = unzCloseCurrentFile(archive);
   bool damaged = outcome == kReadFailed || total != info.uncompressed_size || closed == UNZ_CRCERROR;
   bool whole = outcome == kAllRead && !damaged;

@@ -2,13 +2,22 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "installer/zip_staging.h"
+#include "platform/file_system.h"
 #include "unzip.h"
 
 // The size of the pieces an entry is inflated and written in; memory stays at
 // this, whatever the size of the entry.
 const uint32_t kZipPieceSize = 256 * 1024;
+
+enum PieceOutcome { kAllRead, kReadFailed, kWriteFailed };
+
+// Inflates the archive's open current entry into file from its start, through
+// piece (kZipPieceSize bytes); total is what was written. The CRC is checked
+// when the caller closes the entry.
+PieceOutcome InflateInto(unzFile archive, FileHandle file, std::vector<char>* piece, uint64_t* total);
 
 // The text of the box shown for a damaged entry (name with backslashes).
 std::string CrcErrorText(const std::string& name);

@@ -28,6 +28,11 @@ bool EntryDateUtc(const tm_unz& entryDate, SystemTime* utc) {
   return date != 0 && DateTimeToSystemTime(date, &local) && LocalToUtc(local, utc);
 }
 
+void DateOpenFile(FileHandle file, const tm_unz& entryDate) {
+  SystemTime utc;
+  if (EntryDateUtc(entryDate, &utc)) WriteLastWriteUtcOf(file, utc);
+}
+
 bool PutTemporaryInPlace(const std::string& temporary, const std::string& outputPath, bool noPrompt) {
   if (!RemoveOldFile(outputPath, noPrompt)) {
     DeleteOneFile(temporary);

@@ -14,6 +14,9 @@ FileHandle CreateTemporaryBeside(const std::string& outputPath, int firstNumber,
 // The entry's date, taken as local time, as the UTC stamp to give its file;
 // false when the entry has no usable date (the file keeps its own time then).
 bool EntryDateUtc(const tm_unz& entryDate, SystemTime* utc);
+// The entry's date set through the open handle: a move keeps it, so the
+// output is not opened again to date it.
+void DateOpenFile(FileHandle file, const tm_unz& entryDate);
 
 // The slow way into place, for a whole temporary file whose rename found
 // something at outputPath: the old file is removed (RemoveOldFile, with its box

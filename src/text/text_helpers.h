@@ -11,6 +11,8 @@ std::string LowerCase(const std::string& text);
 std::string UpperCase(const std::string& text);
 bool EqualNoCase(const std::string& a, const std::string& b);
 bool StartsWith(const std::string& text, const std::string& prefix);
+// The text with one "/" in front unless it starts with one (a local name as a URL path).
+std::string WithLeadingSlash(const std::string& text);
 bool EndsWith(const std::string& text, const std::string& suffix);
 // The text with a backslash appended unless it already ends with one.
 std::string WithTrailingBackslash(const std::string& text);

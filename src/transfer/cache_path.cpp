@@ -127,3 +127,8 @@ std::string EnsureCacheFolder(const std::string& urlPath) {
   }
   return folder;
 }
+
+void DeleteFromCache(const std::string& path) {
+  const std::string cache = CacheRoot();
+  if (!path.empty() && !cache.empty() && path.compare(0, cache.size(), cache) == 0) DeleteOneFile(path);
+}

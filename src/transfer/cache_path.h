@@ -17,6 +17,9 @@ std::string CacheRoot();
 // component of dots such as "..", a drive form once its leading slashes are
 // dropped, or a NUL byte) maps to "". Escapes are not decoded.
 std::string UrlToCachePath(const std::string& text);
+// Deletes the file only when it lies in the cache: a copy beside the program
+// is the user's own and stays.
+void DeleteFromCache(const std::string& path);
 // The same for the cache of the given install folder (an uninstall, which
 // has no window to read it from).
 std::string CachePathIn(const std::string& installFolder, const std::string& text);

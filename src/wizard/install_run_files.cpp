@@ -22,24 +22,16 @@
 
 namespace {
 
-std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
-
 // Every file the run fetches is a zip archive. One that came whole but does
 // not open as one (a network's login page served in its place, say) was not
 // delivered: the run is incomplete, and a copy in the cache goes, or the next
 // run would take it as current. A part cut short stays for the next run to
 // resume, and a copy beside the program is the user's own and stays.
-// A copy in the cache goes; one beside the program is the user's own and stays.
-void DropFromCache(const std::string& archive) {
-  const std::string cache = CacheRoot();
-  if (!cache.empty() && archive.compare(0, cache.size(), cache) == 0) DeleteOneFile(archive);
-}
-
 // False when it was rejected.
 bool RejectUnreadableArchive(const std::string& archive) {
   if (!FileExists(archive) || IsReadableZipArchive(archive)) return true;
   SetupSettings.InstallSucceeded = false;
-  DropFromCache(archive);
+  DeleteFromCache(archive);
   return false;
 }
 
@@ -98,7 +90,7 @@ std::string InstallRun::FetchForInstall(const RunFetch& fetch) {
 // Every later run would take the damaged copy again and fail the same way:
 // it leaves the cache, so that Retry and the next run fetch it whole.
 void InstallRun::ForgetDamagedArchive(const std::string& url, const std::string& archive) {
-  DropFromCache(archive);
+  DeleteFromCache(archive);
   for (InstallOutcome& file : files_) {
     if (file.what != url) continue;
     file.kind = kOutcomeFailed;

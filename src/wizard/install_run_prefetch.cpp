@@ -26,14 +26,6 @@ namespace {
 // an unreachable one costs its full wait only once.
 const int16_t kTicksAhead = 2;
 
-std::string WithLeadingSlash(const std::string& name) { return StartsWith(name, "/") ? name : "/" + name; }
-
-void DeleteFromCache(const std::string& path) {
-  const std::string cache = CacheRoot();
-  if (!path.empty() && !cache.empty() && path.compare(0, cache.size(), cache) == 0 && FileExists(path))
-    DeleteOneFile(path);
-}
-
 }  // namespace
 
 std::function<void()> InstallRun::PrefetchOf(const RunFetch* next) {

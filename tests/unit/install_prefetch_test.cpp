@@ -50,6 +50,13 @@ class InstallPrefetchTest : public InstallRunTest {
     EXPECT_EQ(1u, count) << start;
     return found;
   }
+  // Both programs chosen; the three runtime files and the editor's archive
+  // served, the viewer's left to the test.
+  void ReachReadyAndServeUpToTheEditor(const string& editorFixture) {
+    ReachReadyPage(Catalogue(), {0, 1}, install_);
+    for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
+    Serve(FixtureBytes(editorFixture));
+  }
   string log_;
 };
 
@@ -57,9 +64,7 @@ class InstallPrefetchTest : public InstallRunTest {
 // reported, yet the log and the boxes keep the order of a run that fetched it
 // after: the editor's box, its roll-back, then the viewer's GET.
 TEST_F(InstallPrefetchTest, TheNextArchiveComesWhileABigOneUnpacksAndTheRunKeepsItsOrder) {
-  ReachReadyPage(Catalogue(), {0, 1}, install_);
-  for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("bigcrc.zip"));
+  ReachReadyAndServeUpToTheEditor("bigcrc.zip");
   Serve(FixtureBytes("game.zip"));
   ExpectMessageBox("CRC error in file \"data\\damaged.txt\"", kBoxOk | kBoxIconExclamation, kAnswerOk);
   Finish();
@@ -87,9 +92,7 @@ TEST_F(InstallPrefetchTest, TheNextArchiveComesWhileABigOneUnpacksAndTheRunKeeps
 // A server silent ahead of the file's turn is given up on after a moment and
 // without a box; at the turn it is tried as always, and its box comes once.
 TEST_F(InstallPrefetchTest, AServerSilentAheadIsLeftForTheFilesTurnAndAskedAboutOnce) {
-  ReachReadyPage(Catalogue(), {0, 1}, install_);
-  for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("big.zip"));
+  ReachReadyAndServeUpToTheEditor("big.zip");
   Server().IgnoreConnect();
   Server().IgnoreConnect();
   ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
@@ -111,9 +114,7 @@ TEST_F(InstallPrefetchTest, AServerSilentAheadIsLeftForTheFilesTurnAndAskedAbout
 // whose writers were still at work, stays uninstalled, and nothing of the
 // viewer's archive is left in the cache.
 TEST_F(InstallPrefetchTest, CancelWhileTheNextArchiveComesIsAskedAndEndsTheRun) {
-  ReachReadyPage(Catalogue(), {0, 1}, install_);
-  for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("big.zip"));
+  ReachReadyAndServeUpToTheEditor("big.zip");
   Server().Accept().ExpectRequest().Pause(1500).Reply(Ok(FixtureBytes("game.zip")));
   Meanwhile user;
   CancelAfter(user, 1000);
