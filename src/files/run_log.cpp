@@ -11,6 +11,7 @@ namespace {
 
 FileHandle logFile = kNoFile;
 int64_t logEnd = 0;
+std::string logPath;
 bool holding = false;
 std::vector<std::string> held;
 
@@ -36,8 +37,11 @@ bool OpenRunLog(const std::string& path) {
   CloseRunLog();
   logFile = OpenFileHandle(path, kCreateTruncated, kShareReadWrite);
   logEnd = 0;
+  logPath = logFile != kNoFile ? path : std::string();
   return logFile != kNoFile;
 }
+
+const std::string& RunLogPath() { return logPath; }
 
 bool RunLogOpen() { return logFile != kNoFile; }
 
@@ -79,4 +83,5 @@ void CloseRunLog() {
   if (logFile != kNoFile) CloseFileHandle(logFile);
   logFile = kNoFile;
   logEnd = 0;
+  logPath.clear();
 }

@@ -10,6 +10,8 @@
 // cannot be opened (a wrong command line).
 bool OpenRunLog(const std::string& path);
 bool RunLogOpen();
+// The open log's path as it was opened; "" when none is open.
+const std::string& RunLogPath();
 // "2026-12-20 19:20:01.123  text"; nothing when no log is open.
 void LogEvent(const std::string& text);
 void CloseRunLog();
