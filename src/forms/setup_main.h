@@ -84,9 +84,11 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
   Control* Label4;
   Control* ProgressTotal;
 
-  // Page 3, final.
+  // Page 3, final; the list and the link only after a run that did not install everything.
   Control* FinalTitle;
   Control* FinalMessage;
+  Control* NotInstalledList;  // what did not install and why (wizard/not_installed_lines.h)
+  Control* OpenLog;           // opens the run's log; only while a log is open
 
   // Below the pages.
   Control* HMButton;
@@ -136,6 +138,7 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
   void BindEvents();  // setup_main_navigation.cpp
   void BindTransfer();
   void BindChrome();  // the brand button, the links, the small icon (setup_main_chrome.cpp)
+  void BindLogLink();  // setup_main_final.cpp
 
   void SetUpProgressBars();
   void TakeOverProxySettings();
@@ -152,6 +155,8 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
 
   void AdvancePage();
   void ShowCanceledPage();
+  // Under the final page's message, after a run that did not install everything (setup_main_final.cpp).
+  void ShowNotInstalled();
   void SwapPages(int shown, int hidden);
   void ShowCloseButtonOnly();
 

@@ -16,13 +16,6 @@ void Place(Control* control, int left, int top, int width, int height) {
   control->height = height;
 }
 
-void DesignLink(Control* link) {
-  link->foreColor = kLinkBlue;
-  link->font.name = "Tahoma";
-  link->font.size = 8.25;
-  link->font.underline = true;
-}
-
 }  // namespace
 
 void SetupMain::BindChrome() {
@@ -34,15 +27,11 @@ void SetupMain::BindChrome() {
   Place(MailLinkTitle, 270, 3960, room, 195);
   Place(MailLink, 270, 4200, room, 195);
   WebLinkTitle->foreColor = 0x000000;
-  DesignLink(WebLink);
-  DesignLink(MailLink);
+  DesignLinkLabel(*WebLink);
+  DesignLinkLabel(*MailLink);
   for (Control* label : {WebLinkTitle, WebLink, MailLinkTitle, MailLink}) label->autoSize = true;
 
-  // Only the colour follows the press; the underline stays.
-  for (Control* link : {WebLink, MailLink}) {
-    link->MouseDown = [link](int, int, int, int) { SetLinkColor(*link, kLinkRed); };
-    link->MouseUp = [link](int, int, int, int) { SetLinkColor(*link, kLinkBlue); };
-  }
+  for (Control* link : {WebLink, MailLink}) ShowLinkPresses(*link);
   WebLink->Click = [this] { ShellOpen(this, WebLinkTarget(WebLink->caption)); };
   MailLink->Click = [this] { ShellOpen(this, MailLinkTarget(MailLink->caption)); };
 

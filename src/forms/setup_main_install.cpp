@@ -27,6 +27,8 @@ void SetupMain::RunInstall() {
   run_ = std::make_unique<InstallRun>(static_cast<InstallView&>(*this), Transfer, choices, CataloguePath);
   run_->Run();
   CataloguePath = run_->CataloguePath();
+  // A canceled run's page came with the cancel; what it kept from installing joins it.
+  if (SetupCanceled) ShowNotInstalled();
 }
 
 void SetupMain::ShowInstallStarting() {
@@ -65,6 +67,7 @@ void SetupMain::ShowInstallEnded(bool succeeded) {
   // What went in, complete or not, is finished by the restart.
   const std::string restart = "\r\n\r\nRestart your computer to complete the installation.";
   if (RestartNeeded() && !EndsWith(FinalMessage->caption, restart)) FinalMessage->SetCaption(FinalMessage->caption + restart);
+  if (!succeeded) ShowNotInstalled();
   ProgressFile->SetVisible(false);
   cmdCancel->SetEnabled(false);
   DelayEnd->SetEnabled(true);

@@ -23,6 +23,7 @@ void SetupMain::BindEvents() {
   cmdBrowse->Click = [this] { cmdBrowseClick(); };
   BindProgramListEvents();
   BindChrome();
+  BindLogLink();
 }
 
 void SetupMain::SwapPages(int shown, int hidden) {

@@ -266,6 +266,7 @@ std::string DownloadFile(TransferState& t, const std::string& url) { return Down
 std::string DownloadFile(TransferState& t, const std::string& url, const FilePin& pin) {
   if (IsCanceled(t)) return "";
   t.Pinned.Pin = pin;
+  t.Pinned.Mismatched = false;
   DownloadRun run(t, url, ProgramFolder());
   DownloadStep step = IsChecked(t.OfflineInstall) ? kOfflineStep : IsPinned(t) ? kPinnedCopyStep : kConnectStep;
   while (step != kDone) step = Perform(run, step);

@@ -28,6 +28,7 @@ bool PinnedCopyHolds(TransferState& t, const std::string& file) {
 DownloadStep MismatchStep(DownloadRun& run) {
   TransferState& t = run.t;
   LogEvent("SHA-256 of " + t.TargetFile + ": does not match; the copy is deleted");
+  t.Pinned.Mismatched = true;
   CloseConnectionAndFile(t);
   // A resume must never build on these bytes.
   DeleteOneFile(UrlToCachePath(t.RequestPath));

@@ -37,6 +37,9 @@ struct PinnedBody {
   std::string File;             // the cache file whose bytes from 0 the hash holds
   int64_t Length = 0;           // how many of them
   bool Broken = false;          // a byte reached the file uncounted, or missed it: no match
+  // A body of this DownloadFile call did not match: set where it is deleted,
+  // cleared as each call starts, for the caller to say why it was not delivered.
+  bool Mismatched = false;
 };
 
 // Ticks of silence after which a wait gives up.

@@ -74,6 +74,9 @@ bool Control::CanTakeFocus() const {
     case kDriveList:
     case kFolderList:
       break;
+    case kLabel:
+      if (isLink) break;
+      return false;
     default:
       return false;
   }

@@ -90,6 +90,9 @@ class Control final : public WindowPart {
   // when wordWrap) and the height from the text whenever the caption or the
   // font changes. Native builds measure nothing and keep the design size.
   bool autoSize = false;
+  // A label that acts as a link: Tab stops at it, and Space, Enter or its &
+  // letter click it, as they press a button.
+  bool isLink = false;
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   int tabIndex = 0;        // order of Tab; set from creation order

@@ -1,4 +1,4 @@
-// link_label.cpp: a link label's colour and underline, and the web and mail targets built from its text.
+// link_label.cpp: a link label's design, colour and underline, and the web and mail targets built from its text.
 #include "ui/link_label.h"
 
 #include <cstring>
@@ -45,6 +45,19 @@ void SetLinkUnderline(Control& label, bool on) {
   FontSpec font = label.font;
   font.underline = on;
   label.SetFont(font);
+}
+
+void DesignLinkLabel(Control& label) {
+  label.foreColor = kLinkBlue;
+  label.font.name = "Tahoma";
+  label.font.size = 8.25;
+  label.font.underline = true;
+}
+
+void ShowLinkPresses(Control& label) {
+  Control* link = &label;
+  link->MouseDown = [link](int, int, int, int) { SetLinkColor(*link, kLinkRed); };
+  link->MouseUp = [link](int, int, int, int) { SetLinkColor(*link, kLinkBlue); };
 }
 
 std::string WebLinkTarget(const std::string& address) {

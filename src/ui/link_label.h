@@ -13,6 +13,10 @@ const uint32_t kLinkRed = 0x0000FF;
 // mouse moves does not redraw it each time.
 void SetLinkColor(Control& label, uint32_t color);
 void SetLinkUnderline(Control& label, bool on);
+// The wizard's links: blue underlined Tahoma 8.25, red while pressed (only the
+// colour follows the press; the underline stays).
+void DesignLinkLabel(Control& label);
+void ShowLinkPresses(Control& label);
 
 // A web address as the shell may open it: bytes that have no place in an
 // address (blanks, quotes, angle brackets, controls, non-ASCII) are

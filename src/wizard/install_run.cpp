@@ -1,6 +1,7 @@
 // install_run.cpp: the install run's course, its steps counted, its outcomes kept and its end.
 #include "wizard/install_run.h"
 
+#include "catalogue/ini_value.h"
 #include "files/file_helpers.h"
 #include "files/run_log.h"
 #include "installer/program_transaction.h"
@@ -8,7 +9,19 @@
 #include "platform/setup_toolkit.h"
 #include "settings/setup_settings.h"
 #include "transfer/download_steps.h"
+#include "transfer/url_text.h"
 #include "wizard/download_plan.h"
+
+namespace {
+
+// The last part of a URL's path, without its query: "two.zip".
+std::string UrlFileName(const std::string& url) {
+  std::string path = UrlPathPart(url);
+  path = path.substr(0, path.find('?'));
+  return path.substr(path.rfind('/') + 1);
+}
+
+}  // namespace
 
 InstallRun::InstallRun(InstallView& view, TransferState& transfer, const InstallChoices& choices,
                        const std::string& cataloguePath)
@@ -35,13 +48,15 @@ void InstallRun::Run() {
     return;
   }
   DownloadPlan plan = DrawUpDownloadPlan(cataloguePath_, choices_.programs, choices_.noVersionCheck);
-  for (const std::string& url : plan.CurrentUrl) NoteFile(url, kOutcomeCurrent, "the installed file is current");
+  for (const std::string& url : plan.CurrentUrl) NoteFile(url, true, Outcome(kOutcomeCurrent, "the installed file is current"));
   totalSteps_ = static_cast<int32_t>(choices_.programs.size()) + plan.Length();
   doneSteps_ = 0;
   const bool ran = InstallRuntimeFiles(plan) && InstallPrograms();
   // A file fetched ahead whose turn never came (the run was canceled) is still told of.
   WriteRunLogLines(prefetched_.log);
   prefetched_ = Prefetched();
+  if (!ran) NoteCanceled(plan);
+  LogFailures();
   if (ran) End();
 }
 
@@ -54,10 +69,40 @@ void InstallRun::CountStep() {
 
 void InstallRun::End() { view_.ShowInstallEnded(SetupSettings.InstallSucceeded); }
 
-void InstallRun::NoteFile(const std::string& url, InstallOutcomeKind kind, const std::string& why) {
-  files_.push_back({url, kind, why});
+void InstallRun::NoteFile(const std::string& url, bool runtimeFile, InstallOutcome outcome) {
+  outcome.what = url;
+  outcome.name = UrlFileName(url);
+  outcome.runtimeFile = runtimeFile;
+  files_.push_back(outcome);
 }
 
-void InstallRun::NoteProgram(const std::string& section, InstallOutcomeKind kind, const std::string& why) {
-  programs_.push_back({section, kind, why});
+void InstallRun::NoteProgram(const std::string& section, InstallOutcome outcome) {
+  outcome.what = section;
+  outcome.name = GetIniValue(cataloguePath_, section, "Name", section);
+  programs_.push_back(outcome);
+}
+
+// What a cancel kept the run from reaching: the file and the program it was
+// at, and all after them.
+void InstallRun::NoteCanceled(const DownloadPlan& plan) {
+  auto noted = [](const std::vector<InstallOutcome>& outcomes, const std::string& what) {
+    for (const InstallOutcome& outcome : outcomes)
+      if (outcome.what == what) return true;
+    return false;
+  };
+  const InstallOutcome canceled = FailedOutcome("setup was canceled before it was installed", kFailureCanceled);
+  for (const std::string& url : plan.Url)
+    if (!noted(files_, url)) NoteFile(url, true, canceled);
+  for (int32_t number : choices_.programs) {
+    const std::string section = ProgramFetch(number).section;
+    if (!noted(programs_, section)) NoteProgram(section, canceled);
+  }
+}
+
+// Once each, at the run's end: what a retried or prefetched file went through
+// is in the lines before.
+void InstallRun::LogFailures() const {
+  for (const std::vector<InstallOutcome>* outcomes : {&programs_, &files_})
+    for (const InstallOutcome& outcome : *outcomes)
+      if (outcome.kind == kOutcomeFailed) LogEvent("Failed: " + outcome.what + ": " + outcome.why);
 }

@@ -43,7 +43,8 @@ class InstallRun {
              const std::string& cataloguePath);
 
   // The whole run. SetupSettings.InstallSucceeded is cleared by whatever
-  // fails. A cancel ends it where it stands, without the view's end.
+  // fails. A cancel ends it where it stands, without the view's end; every
+  // planned file and selected program not met by then counts as canceled.
   void Run();
 
   // The catalogue after the run: its copy in the install folder, the one
@@ -53,7 +54,8 @@ class InstallRun {
   int32_t DoneSteps() const { return doneSteps_; }
   int32_t TotalSteps() const { return totalSteps_; }
   // What became of each file (runtime files in plan order, then the programs'
-  // archives) and of each selected program, in the order the run met them.
+  // archives) and of each selected program, in the order the run met them;
+  // after a cancel, what it did not reach follows as canceled.
   const std::vector<InstallOutcome>& FileOutcomes() const { return files_; }
   const std::vector<InstallOutcome>& ProgramOutcomes() const { return programs_; }
 
@@ -69,7 +71,7 @@ class InstallRun {
   void ForgetDamagedArchive(const std::string& url, const std::string& archive);
   // install_run_program.cpp: one program's archive installed as one transaction.
   void InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
-                      const std::string& fetchFailure, const std::function<void()>& meanwhile);
+                      const InstallOutcome& fetched, const std::function<void()>& meanwhile);
   // install_run_prefetch.cpp: the next file fetched while an archive unpacks.
   void Prefetch(const RunFetch& next);
   bool TakePrefetched(const RunFetch& fetch, std::string* received);
@@ -78,8 +80,11 @@ class InstallRun {
   void CountStep();
   void End();
   bool Canceled() const;
-  void NoteFile(const std::string& url, InstallOutcomeKind kind, const std::string& why);
-  void NoteProgram(const std::string& section, InstallOutcomeKind kind, const std::string& why);
+  // An outcome noted with what it is and the name a user knows it by.
+  void NoteFile(const std::string& url, bool runtimeFile, InstallOutcome outcome);
+  void NoteProgram(const std::string& section, InstallOutcome outcome);
+  void NoteCanceled(const DownloadPlan& plan);
+  void LogFailures() const;
 
   InstallView& view_;
   TransferState& transfer_;
@@ -92,8 +97,8 @@ class InstallRun {
   int32_t totalSteps_ = 0;
   std::vector<InstallOutcome> files_;
   std::vector<InstallOutcome> programs_;
-  // Why the file FetchForInstall last gave back failed; "" when it was delivered.
-  std::string lastFetchFailure_;
+  // Why the file FetchForInstall last gave back failed; why is "" when it was delivered.
+  InstallOutcome lastFetch_;
   // A file fetched ahead of its turn, whole and delivered, with its held log lines.
   struct Prefetched {
     bool ready = false;

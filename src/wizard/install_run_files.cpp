@@ -18,6 +18,7 @@
 #include "transfer/cache_path.h"
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
+#include "transfer/reply_headers.h"
 #include "wizard/download_plan.h"
 
 namespace {
@@ -35,6 +36,19 @@ bool RejectUnreadableArchive(const std::string& archive) {
   return false;
 }
 
+// Why a file DownloadFile did not deliver failed, from what the engine met last:
+// a body that did not match its pin, an error reply, or none at all.
+InstallOutcome UndeliveredOutcome(const TransferState& t, const std::string& why) {
+  if (t.Pinned.Mismatched) return FailedOutcome(why, kFailurePinMismatch);
+  // Offline the last reply is an earlier file's: no copy was at hand.
+  if (IsChecked(t.OfflineInstall)) return FailedOutcome(why, kFailureOther);
+  if (IsErrorReply(t.ReplyHeader) && StatusCodeReadable(t.ReplyHeader)) {
+    const int32_t status = GetStatusCode(t.ReplyHeader);
+    return FailedOutcome(why, status == 404 ? kFailureNotFound : kFailureHttpStatus, status);
+  }
+  return FailedOutcome(why, kFailureUnreachable);
+}
+
 }  // namespace
 
 // The file to hand to the installers: the local name's path, or where the
@@ -50,11 +64,13 @@ bool RejectUnreadableArchive(const std::string& archive) {
 std::string InstallRun::FetchForInstall(const RunFetch& fetch) {
   const std::string& url = fetch.url;
   const FilePin& pin = fetch.pin;
+  const bool runtimeFile = fetch.section.empty();
   transfer_.TargetFile = WithLeadingSlash(fetch.localName);
   if (!SetupSettings.PublisherKeys.empty() && pin.kind == kNotPinned) {
     SetupSettings.InstallSucceeded = false;
-    lastFetchFailure_ = "the catalogue gives no hash for it, and this setup installs only files it can check";
-    NoteFile(url, kOutcomeFailed, lastFetchFailure_);
+    lastFetch_ = FailedOutcome("the catalogue gives no hash for it, and this setup installs only files it can check",
+                               kFailureOther);
+    NoteFile(url, runtimeFile, lastFetch_);
     return "";
   }
   // Whether this file was delivered: DownloadFile only ever clears the flag.
@@ -71,19 +87,19 @@ std::string InstallRun::FetchForInstall(const RunFetch& fetch) {
   SetupSettings.InstallSucceeded = before && delivered;
   if (Canceled()) return "";
   if (pin.kind != kNotPinned && !delivered) {
-    lastFetchFailure_ = "it did not arrive whole with the bytes its hash names";
-    NoteFile(url, kOutcomeFailed, lastFetchFailure_);
+    lastFetch_ = UndeliveredOutcome(transfer_, "it did not arrive whole with the bytes its hash names");
+    NoteFile(url, runtimeFile, lastFetch_);
     return "";
   }
   std::string archive = transfer_.TargetFile;
   if (!FileExists(archive) && !received.empty() && FileExists(received)) archive = received;
-  lastFetchFailure_.clear();
+  lastFetch_ = Outcome(kOutcomeDelivered);
   if (!delivered) {
-    lastFetchFailure_ = "it could not be downloaded";
+    lastFetch_ = UndeliveredOutcome(transfer_, "it could not be downloaded");
   } else if (!RejectUnreadableArchive(archive)) {
-    lastFetchFailure_ = "what came is not a zip archive";
+    lastFetch_ = FailedOutcome("what came is not a zip archive", kFailureDamaged);
   }
-  NoteFile(url, lastFetchFailure_.empty() ? kOutcomeDelivered : kOutcomeFailed, lastFetchFailure_);
+  NoteFile(url, runtimeFile, lastFetch_);
   return archive;
 }
 
@@ -95,6 +111,7 @@ void InstallRun::ForgetDamagedArchive(const std::string& url, const std::string&
     if (file.what != url) continue;
     file.kind = kOutcomeFailed;
     file.why = "an entry of it is damaged";
+    file.failure = kFailureDamaged;
   }
 }
 
@@ -144,7 +161,8 @@ bool InstallRun::InstallPrograms() {
     view_.ShowActivity("Downloading " + url + " ...");
     std::string archive = FetchForInstall(fetch);
     if (Canceled()) return false;
-    const std::string fetchFailure = lastFetchFailure_;
+    const InstallOutcome fetched = lastFetch_;
+    const std::string& fetchFailure = fetched.why;
     // No archive at hand (a pinned one that did not match, one a key does not
     // vouch for, a 404, a page in its place, a part cut short): nothing of the
     // program is installed, its registry key neither, and nothing records it,
@@ -153,13 +171,13 @@ bool InstallRun::InstallPrograms() {
     const bool atHand = !archive.empty() && FileExists(archive) &&
                         (fetchFailure.empty() || IsReadableZipArchive(archive));
     if (IsChecked(transfer_.DownloadOnly)) {
-      NoteProgram(section, kOutcomeSkipped, "only downloading");
+      NoteProgram(section, Outcome(kOutcomeSkipped, "only downloading"));
     } else if (!atHand) {
-      NoteProgram(section, kOutcomeFailed, "its archive: " + fetchFailure);
+      NoteProgram(section, ArchiveFailure(fetched));
     } else {
       RunFetch next;
       if (k + 1 < numbers.size()) next = ProgramFetch(numbers[k + 1]);
-      InstallProgram(section, url, archive, fetchFailure, PrefetchOf(k + 1 < numbers.size() ? &next : nullptr));
+      InstallProgram(section, url, archive, fetched, PrefetchOf(k + 1 < numbers.size() ? &next : nullptr));
       PumpPendingEvents();
     }
     CountStep();

@@ -16,7 +16,8 @@
 #include "wizard/download_plan.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
-                                const std::string& fetchFailure, const std::function<void()>& meanwhile) {
+                                const InstallOutcome& fetched, const std::function<void()>& meanwhile) {
+  const std::string& fetchFailure = fetched.why;
   const std::string& catalogue = cataloguePath_;
   // Whether this program's install went whole: the archive's install only ever clears the flag.
   const bool before = SetupSettings.InstallSucceeded;
@@ -38,7 +39,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   ProgramTransaction transaction(installFolder_, section);
   if (!transaction.Begin()) {
     SetupSettings.InstallSucceeded = false;
-    NoteProgram(section, kOutcomeFailed, "its journal could not be written in the install folder");
+    NoteProgram(section, FailedOutcome("its journal could not be written in the install folder", kFailureOther));
     return;
   }
   facts.archive.transaction = &transaction;
@@ -48,19 +49,19 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   const bool damaged = DamagedEntryCount() != damagedBefore;
   if (damaged) ForgetDamagedArchive(url, archive);
 
-  std::string why;
+  InstallOutcome failed = Outcome(kOutcomeDelivered);
   if (damaged) {
-    why = "its archive is damaged";
+    failed = FailedOutcome("its archive is damaged", kFailureDamaged);
   } else if (!SetupSettings.InstallSucceeded || !transaction.Usable()) {
-    why = "a file of its archive could not be written";
+    failed = FailedOutcome("a file of its archive could not be written", kFailureOther);
   } else if (Canceled()) {
-    why = "setup was canceled";
+    failed = FailedOutcome("setup was canceled", kFailureCanceled);
   }
-  if (!why.empty()) {
+  if (failed.kind == kOutcomeFailed) {
     // Nothing of the new release was moved in: the installed one stays whole.
     transaction.RollBack();
     SetupSettings.InstallSucceeded = false;
-    NoteProgram(section, kOutcomeFailed, why);
+    NoteProgram(section, failed);
     return;
   }
 
@@ -91,7 +92,8 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
       !transaction.Commit(entry.version, facts.archive.executable, entry.setupCopy)) {
     if (!transaction.Abandoned()) transaction.RollBack();
     SetupSettings.InstallSucceeded = false;
-    NoteProgram(section, kOutcomeFailed, "a file of its installed release is in use or could not be replaced");
+    NoteProgram(section,
+                FailedOutcome("a file of its installed release is in use or could not be replaced", kFailureInUse));
     return;
   }
 
@@ -101,6 +103,5 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   transaction.Finish();
   // A file that was not delivered cleared the flag before: an older whole copy was installed.
   SetupSettings.InstallSucceeded = before && !recordTooLarge;
-  NoteProgram(section, fetchFailure.empty() ? kOutcomeDelivered : kOutcomeFailed,
-              fetchFailure.empty() ? "" : "its archive: " + fetchFailure);
+  NoteProgram(section, fetchFailure.empty() ? Outcome(kOutcomeDelivered) : ArchiveFailure(fetched));
 }

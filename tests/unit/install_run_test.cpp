@@ -65,6 +65,9 @@ TEST_F(InstallRunTest, TwoProgramsAndThreeRuntimeFilesAreFetchedOnceEachAndInsta
   AdvanceVirtualClock(1500);
   EXPECT_TRUE(w_->Page(3)->IsShown());
   EXPECT_EQ(designTitle, w_->FinalTitle->caption);
+  EXPECT_EQ("Installation of selected programs has been completed successfully.", w_->FinalMessage->caption);
+  EXPECT_FALSE(w_->NotInstalledList->visible);
+  EXPECT_FALSE(w_->OpenLog->visible);
   EXPECT_EQ("&Close", w_->cmdCancel->caption);
   EXPECT_TRUE(SetupSettings.InstallSucceeded);
 }
@@ -309,22 +312,25 @@ TEST_F(InstallRunTest, TheRunKeepsWhatBecameOfEachFileAndProgramAndWhy) {
   ASSERT_NE(nullptr, w_->LastInstallRun());
   const InstallRun& run = *w_->LastInstallRun();
 
-  auto line = [](const string& what, int kind, const string& why) {
-    return what + " " + std::to_string(kind) + " " + why;
+  auto line = [](const string& what, int kind, const string& why, int failure) {
+    return what + " " + std::to_string(kind) + " " + why + " " + std::to_string(failure);
   };
   auto lines = [&line](const vector<InstallOutcome>& outcomes) {
     vector<string> out;
-    for (const InstallOutcome& o : outcomes) out.push_back(line(o.what, o.kind, o.why));
+    for (const InstallOutcome& o : outcomes) out.push_back(line(o.what, o.kind, o.why, o.failure));
     return out;
   };
-  EXPECT_EQ((vector<string>{line("http://pub.test/rt/one.zip", kOutcomeCurrent, "the installed file is current"),
-                            line("http://pub.test/rt/two.zip", kOutcomeFailed, "it could not be downloaded"),
-                            line("http://pub.test/rt/three.zip", kOutcomeDelivered, ""),
-                            line("http://pub.test/files/editor.zip", kOutcomeFailed, "an entry of it is damaged"),
-                            line("http://pub.test/files/viewer.zip", kOutcomeFailed, "what came is not a zip archive")}),
+  EXPECT_EQ((vector<string>{
+                line("http://pub.test/rt/one.zip", kOutcomeCurrent, "the installed file is current", kFailureNone),
+                line("http://pub.test/rt/two.zip", kOutcomeFailed, "it could not be downloaded", kFailureUnreachable),
+                line("http://pub.test/rt/three.zip", kOutcomeDelivered, "", kFailureNone),
+                line("http://pub.test/files/editor.zip", kOutcomeFailed, "an entry of it is damaged", kFailureDamaged),
+                line("http://pub.test/files/viewer.zip", kOutcomeFailed, "what came is not a zip archive",
+                     kFailureDamaged)}),
             lines(run.FileOutcomes()));
-  EXPECT_EQ((vector<string>{line("Editor", kOutcomeFailed, "its archive is damaged"),
-                            line("Viewer", kOutcomeFailed, "its archive: what came is not a zip archive")}),
+  EXPECT_EQ((vector<string>{line("Editor", kOutcomeFailed, "its archive is damaged", kFailureDamaged),
+                            line("Viewer", kOutcomeFailed, "its archive: what came is not a zip archive",
+                                 kFailureDamaged)}),
             lines(run.ProgramOutcomes()));
   EXPECT_EQ(4, run.TotalSteps());
   EXPECT_EQ(4, run.DoneSteps());
@@ -334,6 +340,13 @@ TEST_F(InstallRunTest, TheRunKeepsWhatBecameOfEachFileAndProgramAndWhy) {
   EXPECT_TRUE(FileExists(install_ + "download\\rt\\three.zip"));
   EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
   AdvanceVirtualClock(1500);
+  // The final page names the programs by their names and the runtime file by its own.
+  EXPECT_EQ("Installation of one or more selected programs or required components failed.", w_->FinalMessage->caption);
+  EXPECT_EQ((vector<string>{"Text Editor: a damaged archive", "Viewer: a damaged archive",
+                            "two.zip: could not connect or timed out"}),
+            w_->NotInstalledList->items);
+  EXPECT_TRUE(w_->NotInstalledList->IsShown());
+  EXPECT_FALSE(w_->OpenLog->visible) << "no log is open";
 }
 
 // ---- Pinned files ----
@@ -413,6 +426,11 @@ TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
   EXPECT_TRUE(w_->Page(3)->IsShown());
   EXPECT_EQ("Setup canceled", w_->FinalTitle->caption);
   EXPECT_EQ("&Close", w_->cmdCancel->caption);
+  // What the cancel kept from installing, the file it was fetching among it, under the canceled text.
+  EXPECT_EQ((vector<string>{"Text Editor: canceled", "Viewer: canceled", "two.zip: canceled", "three.zip: canceled"}),
+            w_->NotInstalledList->items);
+  EXPECT_TRUE(w_->NotInstalledList->visible);
+  EXPECT_EQ(0u, w_->FinalMessage->caption.find("The wizard was interrupted"));
 }
 
 // ---- Local names ----

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// One target handed on by ShellOpen, with the name of its owner form ("" none).
+// One target handed on by ShellOpen, or a path by ShellOpenTextFile, with the name of its owner form ("" none).
 struct ShellOpening {
   std::string owner;
   std::string target;

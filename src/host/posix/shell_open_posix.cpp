@@ -1,4 +1,4 @@
-// shell_open_posix.cpp: POSIX implementation of shell_open.h: targets are recorded, nothing is started.
+// shell_open_posix.cpp: POSIX implementation of shell_open.h: targets and text files are recorded, nothing is started.
 #include "host/shell_open.h"
 
 #include "host/posix/posix_shell.h"
@@ -22,3 +22,9 @@ bool ShellOpen(const Form* owner, const std::string& target) {
 std::vector<ShellOpening> ShellOpenings() { return Openings(); }
 
 void ForgetShellOpenings() { Openings().clear(); }
+
+bool ShellOpenTextFile(const Form* owner, const std::string& path) {
+  if (!IsShellOpenTextFile(path)) return false;
+  Openings().push_back({owner != nullptr ? owner->name : std::string(), path});
+  return true;
+}

@@ -55,6 +55,7 @@ void ControlNotified(ControlWindow& record, int code) {
   HWND window = record.window;
   switch (control->kind) {
     case kButton:
+    case kLabel:  // a link's button
       if (code == BN_CLICKED) control->RaiseClick();
       break;
     case kCheckBox:
@@ -118,7 +119,7 @@ LRESULT CALLBACK WatchedProcedure(HWND window, UINT message, WPARAM wParam, LPAR
   ControlWindow* record = ControlOfWindow(window);
   if (record == nullptr) return CallWindowProcA(original, window, message, wParam, lParam);
   Control* control = record->control;
-  const bool drawnOnly = control->kind == kLabel || control->kind == kImage;
+  const bool drawnOnly = (control->kind == kLabel && !control->isLink) || control->kind == kImage;
 
   switch (message) {
     case WM_SETFOCUS: {
@@ -137,6 +138,8 @@ LRESULT CALLBACK WatchedProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       return result;
     }
     case WM_GETDLGCODE:
+      // Enter on a link opens it, as on a focused push button.
+      if (control->isLink) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
       // Enter on another folder than the open one opens it, as in the system's
       // folder dialogs; on the open folder it presses the default button.
       if (control->kind == kFolderList && lParam != 0) {
@@ -309,7 +312,7 @@ LRESULT HandleControlColor(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 bool HandleDrawItem(const DRAWITEMSTRUCT* item) {
-  if (DrawListLine(item)) return true;
+  if (DrawListLine(item) || DrawLinkLabel(item)) return true;
   if (item == nullptr || item->CtlType != ODT_STATIC) return false;
   ControlWindow* record = ControlOfWindow(item->hwndItem);
   FormWindow* formWindow = record != nullptr ? FormOfControl(record->control) : nullptr;

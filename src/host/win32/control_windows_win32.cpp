@@ -33,6 +33,8 @@ WindowShape ShapeOf(const Control& control) {
   if (!control.enabled) base |= WS_DISABLED;
   switch (control.kind) {
     case kLabel:
+      // A button takes the focus and the keys a link needs; it is drawn as a link.
+      if (control.isLink) return {"BUTTON", base | WS_TABSTOP | BS_OWNERDRAW, 0};
       // SS_NOTIFY makes a label hit-testable, for its mouse events and clicks.
       return {"STATIC", base | SS_NOTIFY | (control.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0};
     case kButton:

@@ -103,6 +103,9 @@ bool FolderLineToOpen(const ControlWindow& record);
 bool OpenSelectedFolder(ControlWindow& record);
 // Draws a line of an owner-drawn folder or drive list; false for other controls.
 bool DrawListLine(const DRAWITEMSTRUCT* item);
+// Draws a link label's button: its text as the model styles it, and the focus
+// around it; false for other controls (link_labels_win32.cpp).
+bool DrawLinkLabel(const DRAWITEMSTRUCT* item);
 
 // Focus and keys (keyboard_win32.cpp).
 // The displayed default button: the focused push button, else the model's default.

@@ -58,6 +58,8 @@ void ShowDefaultRole(FormWindow& formWindow) {
       focused->control->kind == kButton && focused->window == GetFocus()) {
     shown = focused->control;
   }
+  // Enter opens a focused link: no button shows that it would press it.
+  if (focused != nullptr && focused->control->isLink && focused->window == GetFocus()) shown = nullptr;
   for (std::map<const Control*, ControlWindow>::value_type& entry : formWindow.controls) {
     ControlWindow& record = entry.second;
     if (record.control->kind != kButton || record.window == 0) continue;
