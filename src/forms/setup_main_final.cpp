@@ -10,13 +10,12 @@
 
 namespace {
 
-// In twips on the page: where the message's text ends in each case, a list
-// line with the list box's borders, and the page's last room.
+// In twips on the page: where the message's text ends in each case, a line,
+// and where the list must end to leave the link its room.
 const int kUnderFailedMessage = 1440;  // two lines
 const int kUnderRestartMessage = 1830;  // and the restart's paragraph
-const int kUnderCanceledMessage = 2790;  // the canceled text's nine lines
-const int kListLine = 195;
-const int kListBorders = 60;
+const int kUnderCanceledMessage = 2805;  // the canceled text's nine lines
+const int kTextLine = 195;
 const int kListBottom = 4170;
 const int kGap = 120;
 
@@ -29,13 +28,16 @@ void SetupMain::BindLogLink() {
 }
 
 void SetupMain::ShowNotInstalled() {
-  const std::vector<std::string> lines = run_ ? NotInstalledLines(*run_) : std::vector<std::string>();
-  if (lines.empty()) return;
-  NotInstalledList->ClearItems();
-  for (const std::string& line : lines) NotInstalledList->AddItem(line);
   const int top = SetupCanceled ? kUnderCanceledMessage : RestartNeeded() ? kUnderRestartMessage : kUnderFailedMessage;
-  // As tall as its lines where there is room, else it scrolls.
-  const int height = std::min(kListBottom - top, static_cast<int>(lines.size()) * kListLine + kListBorders);
+  // Under the canceled text there is room for fewer lines than the list's most.
+  const size_t room = static_cast<size_t>((kListBottom - top) / kTextLine);
+  const std::vector<std::string> lines =
+      run_ ? NotInstalledLines(*run_, std::min(kMostNotInstalledLines, room - 1)) : std::vector<std::string>();
+  if (lines.empty()) return;
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  NotInstalledList->SetCaption(text);
+  const int height = static_cast<int>(lines.size()) * kTextLine;
   // The message's box ends where the list begins, so that nothing lies over its text.
   FinalMessage->Move(FinalMessage->left, FinalMessage->top, FinalMessage->width, top - kGap - FinalMessage->top);
   NotInstalledList->Move(NotInstalledList->left, top, NotInstalledList->width, height);

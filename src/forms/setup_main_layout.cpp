@@ -174,7 +174,7 @@ void SetupMain::LayOutFinal(Control* page) {
   // Both hidden under the message's box until shown, when the message's box
   // makes room for them (setup_main_final.cpp). The link's & letter is none of
   // the buttons' below.
-  NotInstalledList = &Add(kListBox, "NotInstalledList", page, kInnerLeft, 3960, kInnerWidth, 210);
+  NotInstalledList = OnPage(Add(kLabel, "NotInstalledList", page, kInnerLeft, 3960, kInnerWidth, 195));
   NotInstalledList->visible = false;
   OpenLog = OnPage(Add(kLabel, "OpenLog", page, kInnerLeft, 4290, 1500, 255, "&Open the log"));
   OpenLog->isLink = true;

@@ -19,16 +19,17 @@ std::string FailureWords(InstallFailure failure, int32_t status) {
   return "not installed, the log tells why";
 }
 
-std::vector<std::string> NotInstalledLines(const InstallRun& run) {
+std::vector<std::string> NotInstalledLines(const InstallRun& run, size_t most) {
+  if (most < 1) most = 1;
   std::vector<std::string> lines;
   size_t failed = 0;
   auto add = [&](const InstallOutcome& outcome) {
     if (outcome.kind != kOutcomeFailed) return;
-    if (++failed <= kMostNotInstalledLines) lines.push_back(outcome.name + ": " + FailureWords(outcome.failure, outcome.status));
+    if (++failed <= most) lines.push_back(outcome.name + ": " + FailureWords(outcome.failure, outcome.status));
   };
   for (const InstallOutcome& program : run.ProgramOutcomes()) add(program);
   for (const InstallOutcome& file : run.FileOutcomes())
     if (file.runtimeFile) add(file);
-  if (failed > kMostNotInstalledLines) lines.push_back("and " + std::to_string(failed - kMostNotInstalledLines) + " more");
+  if (failed > most) lines.push_back("and " + std::to_string(failed - most) + " more");
   return lines;
 }

@@ -15,7 +15,7 @@ const size_t kMostNotInstalledLines = 10;
 std::string FailureWords(InstallFailure failure, int32_t status);
 
 // "Text Editor: not found on the server (404)", one line for each program that
-// failed, then each runtime file, in the order the run met them; past
-// kMostNotInstalledLines the rest is "and N more". None for a run whose every
+// failed, then each runtime file, in the order the run met them; past most
+// lines (at least one) the rest is "and N more". None for a run whose every
 // outcome is delivered, current or skipped.
-std::vector<std::string> NotInstalledLines(const InstallRun& run);
+std::vector<std::string> NotInstalledLines(const InstallRun& run, size_t most = kMostNotInstalledLines);

@@ -19,8 +19,9 @@ struct RunningProgram {
 // The folder of the test program itself, ending with "\" (the build tree's top).
 std::string OwnFolder();
 
-// Starts the program at path (a Windows path) in its own folder; false when it cannot start.
-bool StartProgram(const std::string& path, RunningProgram* program);
+// Starts the program at path (a Windows path) in its own folder, with arguments
+// after its quoted name when given; false when it cannot start.
+bool StartProgram(const std::string& path, RunningProgram* program, const std::string& arguments = "");
 // True when the process ended within the time-out; its exit code goes to *exitCode.
 bool WaitForExit(const RunningProgram& program, int timeoutMs, DWORD* exitCode = 0);
 // Ends the process if it still runs and closes its handle; safe to call twice.

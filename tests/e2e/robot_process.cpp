@@ -9,9 +9,9 @@ std::string OwnFolder() {
   return path.substr(0, path.find_last_of('\\') + 1);
 }
 
-bool StartProgram(const std::string& path, RunningProgram* program) {
+bool StartProgram(const std::string& path, RunningProgram* program, const std::string& arguments) {
   std::string folder = path.substr(0, path.find_last_of('\\') + 1);
-  std::string commandLine = "\"" + path + "\"";
+  std::string commandLine = "\"" + path + "\"" + (arguments.empty() ? "" : " " + arguments);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};

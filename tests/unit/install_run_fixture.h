@@ -76,6 +76,18 @@ inline vector<string> DrawnPercentages(const Control& box) {
   return drawn;
 }
 
+// A label's lines, as the final page's list shows them.
+inline vector<string> ShownLines(const Control& label) {
+  vector<string> lines;
+  for (size_t at = 0; at < label.caption.size();) {
+    size_t end = label.caption.find("\r\n", at);
+    if (end == string::npos) end = label.caption.size();
+    lines.push_back(label.caption.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
 // Keeps every caption a label shows while the run waits on the network.
 class CaptionWatch : public Form {
  public:

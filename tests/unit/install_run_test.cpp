@@ -344,7 +344,7 @@ TEST_F(InstallRunTest, TheRunKeepsWhatBecameOfEachFileAndProgramAndWhy) {
   EXPECT_EQ("Installation of one or more selected programs or required components failed.", w_->FinalMessage->caption);
   EXPECT_EQ((vector<string>{"Text Editor: a damaged archive", "Viewer: a damaged archive",
                             "two.zip: could not connect or timed out"}),
-            w_->NotInstalledList->items);
+            ShownLines(*w_->NotInstalledList));
   EXPECT_TRUE(w_->NotInstalledList->IsShown());
   EXPECT_FALSE(w_->OpenLog->visible) << "no log is open";
 }
@@ -428,7 +428,7 @@ TEST_F(InstallRunTest, CancelDuringADownloadEndsTheRunAfterThatFile) {
   EXPECT_EQ("&Close", w_->cmdCancel->caption);
   // What the cancel kept from installing, the file it was fetching among it, under the canceled text.
   EXPECT_EQ((vector<string>{"Text Editor: canceled", "Viewer: canceled", "two.zip: canceled", "three.zip: canceled"}),
-            w_->NotInstalledList->items);
+            ShownLines(*w_->NotInstalledList));
   EXPECT_TRUE(w_->NotInstalledList->visible);
   EXPECT_EQ(0u, w_->FinalMessage->caption.find("The wizard was interrupted"));
 }

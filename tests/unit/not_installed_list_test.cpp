@@ -1,6 +1,7 @@
 // not_installed_list_test.cpp: the final page after a run that did not install everything: each failure in plain words, the list's cap, and the link to the run's log.
 #include "unit/install_run_fixture.h"
 
+#include "app/unattended_run.h"
 #include "files/run_log.h"
 #include "host/posix/posix_shell.h"
 #include "host/shell_open.h"
@@ -93,7 +94,7 @@ TEST_F(NotInstalledListTest, EachFailureIsWordedAsAUserReadsIt) {
     Finish();
     AdvanceVirtualClock(1500);
     ASSERT_TRUE(w_->Page(3)->IsShown());
-    EXPECT_EQ((vector<string>{c.line}), w_->NotInstalledList->items);
+    EXPECT_EQ((vector<string>{c.line}), ShownLines(*w_->NotInstalledList));
     EXPECT_TRUE(w_->NotInstalledList->IsShown());
   }
 }
@@ -105,7 +106,7 @@ TEST_F(NotInstalledListTest, FailuresTheRunDoesNotMeetThemselvesHaveWordsToo) {
 }
 
 // Twelve programs that the server does not have: ten lines and the count of
-// the rest; the log, open, is a click away and tells each failure once.
+// the rest; the log, open, is a click away.
 TEST_F(NotInstalledListTest, TenLinesThenHowManyMoreAndTheLinkOpensTheLog) {
   const string log = install_ + "..\\run.log";
   ASSERT_TRUE(OpenRunLog(log));
@@ -118,7 +119,7 @@ TEST_F(NotInstalledListTest, TenLinesThenHowManyMoreAndTheLinkOpensTheLog) {
   vector<string> expected;
   for (int i = 0; i < 10; ++i) expected.push_back("Program " + std::to_string(i) + ": not found on the server (404)");
   expected.push_back("and 2 more");
-  EXPECT_EQ(expected, w_->NotInstalledList->items);
+  EXPECT_EQ(expected, ShownLines(*w_->NotInstalledList));
   EXPECT_EQ("Installation of one or more selected programs or required components failed.", w_->FinalMessage->caption);
   ExpectFinalPageLaidOut();
 
@@ -130,18 +131,9 @@ TEST_F(NotInstalledListTest, TenLinesThenHowManyMoreAndTheLinkOpensTheLog) {
   EXPECT_EQ(log, ShellOpenings()[0].target);
   EXPECT_EQ("SetupMain", ShellOpenings()[0].owner);
 
-  const string text = Contents(log);
-  for (int i = 0; i < 12; ++i) {
-    const string section = "P" + std::to_string(i);
-    size_t count = 0;
-    for (size_t at = text.find("Failed: " + section + ": "); at != string::npos;
-         at = text.find("Failed: " + section + ": ", at + 1))
-      ++count;
-    EXPECT_EQ(1u, count) << section;
-  }
 }
 
-// After a cancel the canceled text is longer: the list goes under it and scrolls.
+// After a cancel the canceled text is longer: under it the list has room for fewer lines.
 TEST_F(NotInstalledListTest, ACanceledRunsListStaysOnThePageUnderTheCanceledText) {
   ASSERT_TRUE(OpenRunLog(install_ + "..\\run.log"));
   ReachReadyPage(Programs(12), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, install_);
@@ -152,13 +144,42 @@ TEST_F(NotInstalledListTest, ACanceledRunsListStaysOnThePageUnderTheCanceledText
   Finish();
   ASSERT_TRUE(w_->SetupCanceled);
 
-  ASSERT_EQ(11u, w_->NotInstalledList->items.size());
-  EXPECT_EQ("Program 0: not found on the server (404)", w_->NotInstalledList->items[0]);
-  EXPECT_EQ("Program 1: canceled", w_->NotInstalledList->items[1]);
-  EXPECT_EQ("and 2 more", w_->NotInstalledList->items[10]);
+  EXPECT_EQ((vector<string>{"Program 0: not found on the server (404)", "Program 1: canceled", "Program 2: canceled",
+                            "Program 3: canceled", "Program 4: canceled", "Program 5: canceled", "and 6 more"}),
+            ShownLines(*w_->NotInstalledList));
   EXPECT_EQ("Setup canceled", w_->FinalTitle->caption);
   EXPECT_TRUE(w_->OpenLog->IsShown());
   ExpectFinalPageLaidOut();
+}
+
+// Counts the lines of the log that hold part.
+size_t LinesHolding(const string& log, const string& part) {
+  size_t count = 0;
+  for (size_t at = log.find(part); at != string::npos; at = log.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A quiet run tells each outcome once in its log, and ends incomplete as ever.
+TEST_F(NotInstalledListTest, AQuietRunLogsEachFailureOnceAndExitsIncomplete) {
+  const string log = install_ + "..\\quiet.log";
+  ASSERT_TRUE(OpenRunLog(log));
+  PlantFile(OwnCatalogue(), Programs(2));
+  w_->CataloguePath = OwnCatalogue();
+  Server().Accept().ExpectRequest().Reply(kNotFound);
+  Serve("<html>Please log in.</html>");
+  CommandLineChoices choices;
+  choices.quiet = true;
+  choices.allPrograms = true;
+  choices.folder = install_;
+  string reason;
+  EXPECT_EQ(kExitIncomplete, RunUnattended(*w_, choices, &reason)) << reason;
+
+  const string text = Contents(log);
+  for (const char* line : {"Failed: P0: its archive: it could not be downloaded\r\n",
+                           "Failed: P1: its archive: what came is not a zip archive\r\n",
+                           "Failed: http://pub.test/files/p0.zip: it could not be downloaded\r\n",
+                           "Failed: http://pub.test/files/p1.zip: what came is not a zip archive\r\n"})
+    EXPECT_EQ(1u, LinesHolding(text, line)) << line << text;
 }
 
 TEST_F(NotInstalledListTest, APathThatCouldEndItsArgumentIsNotHandedOn) {

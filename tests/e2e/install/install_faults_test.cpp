@@ -23,6 +23,27 @@ struct PutBack {
   ~PutBack() { EXPECT_TRUE(ReplaceServedFile(path, bytes)); }
 };
 
+struct CaptionSearch {
+  std::string part;
+  HWND found;
+};
+
+BOOL CALLBACK NoteWindowCaptioned(HWND window, LPARAM data) {
+  CaptionSearch* search = reinterpret_cast<CaptionSearch*>(data);
+  char caption[512] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  if (!IsWindowVisible(window) || std::string(caption).find(search->part) == std::string::npos) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// A visible top-level window of any process whose caption holds part; 0 when none.
+HWND WindowCaptioned(const std::string& part) {
+  CaptionSearch search = {part, 0};
+  EnumWindows(NoteWindowCaptioned, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 class InstallFaults : public InstallScenario {
  protected:
   std::string BigToolCache() { return install_ + "download\\publisher\\slow\\bigtool.zip"; }
@@ -102,10 +123,27 @@ TEST_F(InstallFaults, AMissingArchiveOrADamagedEntryEndsIncompleteAndTheRunGoesO
   ASSERT_TRUE(CreateDirectoryA((install_ + "Damaged").c_str(), 0));
   ASSERT_TRUE(WriteText(install_ + "Damaged\\damaged.txt", "old copy"));
   ASSERT_TRUE(SetFileTimeText(install_ + "Damaged\\damaged.txt", "2001-02-03 04:05:06"));
+  const std::string log = setup_ + "faults.log";
+  arguments_ = "\"/log=" + log + "\"";
 
   ASSERT_NO_FATAL_FAILURE(RunToFinish({kDamaged, kMissing}));
   ASSERT_NO_FATAL_FAILURE(Answer("CRC error in file \"damaged.txt\"", "OK"));
   ExpectIncompleteFinalPage();
+  // The page says what did not install and why, and the log is a key away.
+  EXPECT_TRUE(Shown("Damaged: a damaged archive\r\nMissing: not found on the server (404)", "Static"));
+  ASSERT_TRUE(Shown("&Open the log", "Button"));
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-not-installed")));
+  PressAltLetter(window_, 'O');
+  HWND editor = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (editor = WindowCaptioned("faults.log")) != 0; }, 30000))
+      << "no editor window shows the log";
+  PostMessageA(editor, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(editor); }, 30000)) << "the editor stayed";
+  // The link as the keyboard leaves it.
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-not-installed-link")));
+  arguments_.clear();
   // Nothing of an archive with a damaged entry is installed.
   EXPECT_EQ("old copy", ReadText(install_ + "Damaged\\damaged.txt"));
   EXPECT_FALSE(Exists(install_ + "Damaged\\good.txt"));
@@ -271,6 +309,10 @@ TEST_F(InstallFaults, CancelDuringADownloadShowsTheCanceledPageAndFetchesNothing
   ClickControl(Shown("Cancel", "Button"));
   ASSERT_NO_FATAL_FAILURE(Answer("Are you sure you want to cancel installation?", "Yes"));
   EXPECT_EQ(kCanceledTitle, WaitForFinalPage());
+  // Under the canceled text, once the run has stopped: what the cancel kept from installing.
+  EXPECT_TRUE(WaitUntil([&] { return Shown("Big Tool: canceled\r\nNotes: canceled", "Static") != 0; }, 30000));
+  Sleep(300);
+  EXPECT_TRUE(SaveScreenshot(window_, ScreenshotPath("install-canceled")));
   // Once the program has ended, nothing more can be asked for.
   ASSERT_NO_FATAL_FAILURE(CloseWizard());
   // nginx writes its line when the cut connection ends.

@@ -246,7 +246,7 @@ bool InstallScenario::HasControl(const std::string& text) { return FindControl(w
 
 void InstallScenario::Start(const std::string& folder) {
   std::string from = folder.empty() ? setup_ : folder;
-  ASSERT_TRUE(StartProgram(from + "DARovad.exe", &program_));
+  ASSERT_TRUE(StartProgram(from + "DARovad.exe", &program_, arguments_));
   window_ = WaitForWindow(kCaption, program_.processId, kStartTimeoutMs);
   ASSERT_TRUE(window_) << "no window captioned " << kCaption;
   ASSERT_TRUE(WaitUntil([&] { return Shown(kWelcomeTitle) != 0; }, kTimeoutMs));

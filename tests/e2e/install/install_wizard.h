@@ -90,6 +90,7 @@ class InstallScenario : public testing::Test {
   HWND Shown(const std::string& text, const std::string& className = "");
   bool HasControl(const std::string& text);
 
+  std::string arguments_;  // the program's command line after its name; none by default
   std::string setup_;    // the program's own folder
   std::string install_;  // the install folder
   RunningProgram program_;
