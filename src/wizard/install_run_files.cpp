@@ -171,7 +171,8 @@ bool InstallRun::InstallPrograms() {
     const bool atHand = !archive.empty() && FileExists(archive) &&
                         (fetchFailure.empty() || IsReadableZipArchive(archive));
     if (IsChecked(transfer_.DownloadOnly)) {
-      NoteProgram(section, Outcome(kOutcomeSkipped, "only downloading"));
+      // Its archive is what it stands for then: one that did not come fails it.
+      NoteProgram(section, fetchFailure.empty() ? Outcome(kOutcomeSkipped, "only downloading") : ArchiveFailure(fetched));
     } else if (!atHand) {
       NoteProgram(section, ArchiveFailure(fetched));
     } else {

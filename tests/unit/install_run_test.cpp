@@ -269,6 +269,8 @@ TEST_F(InstallRunTest, APageServedInPlaceOfAnArchiveIsNotDeliveredAndLeavesTheCa
     EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
     AdvanceVirtualClock(1500);
     EXPECT_EQ("Installation incomplete", w_->FinalTitle->caption);
+    EXPECT_EQ((vector<string>{"Text Editor: a damaged archive", "two.zip: a damaged archive"}),
+              ShownLines(*w_->NotInstalledList));
     if (!downloadOnly) {
       // A fresh wizard and folders for the next case.
       ASSERT_NO_FATAL_FAILURE(EndWizardTest(w_, saved_));
