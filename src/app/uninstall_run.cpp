@@ -47,7 +47,8 @@ std::string UninstallFinalText(const std::string& name, const UninstallOutcome& 
     std::string text;
     for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += "\r\n    " + lines[i];
     if (lines.size() > kMostListed) {
-      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more (the log with /log=FILE lists them)";
+      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more";
+      if (!RunLogPath().empty()) text += " (the log " + RunLogPath() + " lists them)";
     }
     return text;
   };

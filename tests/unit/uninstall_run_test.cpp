@@ -240,8 +240,14 @@ TEST(UninstallFinalText, ListsWhatStayedAndCutsALongList) {
   UninstallOutcome many;
   for (int i = 0; i < 15; ++i) many.kept.push_back("Kept C:\\f" + std::to_string(i));
   const string text = UninstallFinalText("Notes", many);
-  EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more (the log with /log=FILE lists them)"));
+  EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more"));
   EXPECT_EQ(string::npos, text.find("Kept C:\\f12"));
+  EXPECT_EQ(string::npos, text.find("(the log")) << "no log is open";
+  // The box names the log the run writes, the one kept in %TEMP% or /log='s.
+  const string log = FreshTestFolder() + "Brightwater Software Setup 2027-01-04 15-20-01.log";
+  ASSERT_TRUE(OpenRunLog(log));
+  EXPECT_NE(string::npos, UninstallFinalText("Notes", many).find("... and 3 more (the log " + log + " lists them)"));
+  CloseRunLog();
 }
 
 TEST(UninstallExitCode, KeptOutweighsARestartAndCancelOutweighsBoth) {
