@@ -38,7 +38,9 @@ int AnswerOf(const std::string& text, int style) {
       return RetryThen(text, 3, 1000, kAnswerCancel);
     case kBoxYesNo:
       // A person who cancels a passive window means it.
-      if (text == kMissingFolderQuestion || text == kCancelQuestion || text == kCancelRemovalQuestion) return kAnswerYes;
+      if (text == kMissingFolderQuestion || text == kCancelQuestion || text == kCancelRemovalQuestion) {
+        return kAnswerYes;
+      }
       if (text == kSwitchToOffline || text == kSwitchToOnline) return kAnswerNo;  // the mode asked for stays
       return kAnswerNo;
     case kBoxYesNoCancel:

@@ -48,7 +48,8 @@ void UninstallForm::SetProgramName(const std::string& name) {
 
 bool UninstallForm::QueryUnload() {
   if (!busy_) return true;
-  if (cancelable_ && !cancelAsked_ && ShowMessageBox(kCancelRemovalQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2) == kAnswerYes) {
+  if (cancelable_ && !cancelAsked_ &&
+      ShowMessageBox(kCancelRemovalQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2) == kAnswerYes) {
     cancelAsked_ = true;
     cmdCancel->SetEnabled(false);
     Status->SetCaption(kCanceling);
@@ -73,7 +74,7 @@ void UninstallForm::Load() {
   // Each showing is a removal of its own.
   cancelAsked_ = false;
   cancelable_ = true;
-  cmdCancel->enabled = true;
+  cmdCancel->SetEnabled(true);
   SetSmallIcon(*this, IconNumbered(IDI_MAIN));
   Centre();
   Bar = ProgressBar();

@@ -59,21 +59,24 @@ TEST(KeptRunLogsTest, ARunStartedInTheSameSecondGetsANameOfItsOwn) {
   ASSERT_TRUE(OpenKeptRunLog(folder, "Brightwater Software Setup", kStart));
   EXPECT_EQ(folder + "Brightwater Software Setup 2027-01-04 15-20-01 (2).log", RunLogPath());
   CloseRunLog();
-  EXPECT_NE(string::npos, ReadFileOr(folder + "Brightwater Software Setup 2027-01-04 15-20-01.log", "").find("the first run"));
+  const string first = ReadFileOr(folder + "Brightwater Software Setup 2027-01-04 15-20-01.log", "");
+  EXPECT_NE(string::npos, first.find("the first run"));
   EXPECT_FALSE(OpenKeptRunLog(folder + "missing\\", "Brightwater Software Setup", kStart));
   EXPECT_FALSE(RunLogOpen());
 }
 
 TEST(KeptRunLogsTest, TheTenNewestOfThePatternStayAndNothingElseIsTouched) {
   const string folder = FreshTestFolder();
-  // Twelve older logs: the numbers count after the plain name, and as numbers.
+  // Twelve older logs, oldest first: names match without regard to case, and
+  // the numbers of one second count after the plain name, as numbers.
+  const string prefix = "Brightwater Software Setup ";
   const vector<string> older = {
-      "Brightwater Software Setup 2026-12-31 23-59-59.log",      "BRIGHTWATER SOFTWARE SETUP 2027-01-01 00-00-00.log",
-      "Brightwater Software Setup 2027-01-02 08-00-00.log",      "Brightwater Software Setup 2027-01-02 08-00-00 (2).log",
-      "Brightwater Software Setup 2027-01-02 08-00-00 (10).log", "Brightwater Software Setup 2027-01-02 08-00-00 (9).log",
-      "Brightwater Software Setup 2027-01-03 10-00-00.log",      "Brightwater Software Setup 2027-01-03 11-00-00.log",
-      "Brightwater Software Setup 2027-01-03 12-00-00.log",      "Brightwater Software Setup 2027-01-03 13-00-00.log",
-      "Brightwater Software Setup 2027-01-04 15-20-00.log",      "Brightwater Software Setup 2025-06-01 12-00-00.log",
+      "BRIGHTWATER SOFTWARE SETUP 2027-01-01 00-00-00.LOG", prefix + "2027-01-02 08-00-00.log",
+      prefix + "2027-01-02 08-00-00 (2).log",                prefix + "2027-01-02 08-00-00 (9).log",
+      prefix + "2027-01-02 08-00-00 (10).log",               prefix + "2027-01-03 10-00-00.log",
+      prefix + "2027-01-03 11-00-00.log",                    prefix + "2027-01-03 12-00-00.log",
+      prefix + "2027-01-03 13-00-00.log",                    prefix + "2027-01-03 14-00-00.log",
+      prefix + "2027-01-04 09-00-00.log",                    prefix + "2027-01-04 15-20-00.log",
   };
   // Names near the pattern, and what else a temporary folder holds.
   const vector<string> others = {
@@ -89,7 +92,7 @@ TEST(KeptRunLogsTest, TheTenNewestOfThePatternStayAndNothingElseIsTouched) {
   ASSERT_TRUE(OpenKeptRunLog(folder, "Brightwater Software Setup", kStart));
   CloseRunLog();
   vector<string> expected = others;
-  for (size_t i = 2; i < 11; ++i) expected.push_back(older[i]);  // the nine newest before this run
+  for (size_t i = 3; i < older.size(); ++i) expected.push_back(older[i]);  // the nine newest before this run
   expected.push_back("Brightwater Software Setup 2027-01-04 15-20-01.log");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, FilesIn(folder));
