@@ -6,11 +6,15 @@
 #include "app/start_up.h"
 #include "app/unattended_run.h"
 #include "app/uninstall_run.h"
+#include "files/date_time.h"
+#include "files/kept_run_logs.h"
 #include "files/run_log.h"
+#include "forms/resource_ids.h"
 #include "forms/setup_main.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/own_module.h"
+#include "platform/system_folders.h"
 #include "settings/command_line.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
@@ -78,6 +82,11 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
     return RunRemovalAfterExit(choices.afterExitProcess, choices.afterExitFile);
   }
   const std::string logFile = good ? choices.logFile : NamedLog(words);
+  if (logFile.empty() && !(good && choices.help)) {
+    // Every run that may change something keeps a log of its own, found by
+    // the branding's name and the start; the usage changes nothing.
+    OpenKeptRunLog(PlatformTempDirectory(), SetupMainCaption(LoadResourceString(IDS_PRODUCT_FAMILY)), LocalNow());
+  }
   if (!logFile.empty() && !OpenRunLog(logFile)) {
     // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
     std::string text = "The log file \"" + logFile + "\" cannot be opened.";

@@ -4,6 +4,7 @@
 #include "files/run_log.h"
 #include "forms/path_input.h"
 #include "forms/setup_main.h"
+#include "forms/uninstall_form.h"
 #include "platform/message_box.h"
 #include "transfer/download_file.h"
 
@@ -36,7 +37,10 @@ int AnswerOf(const std::string& text, int style) {
     case kBoxRetryCancel:
       return RetryThen(text, 3, 1000, kAnswerCancel);
     case kBoxYesNo:
-      if (text == kMissingFolderQuestion || text == kCancelQuestion) return kAnswerYes;
+      // A person who cancels a passive window means it.
+      if (text == kMissingFolderQuestion || text == kCancelQuestion || text == kCancelRemovalQuestion) {
+        return kAnswerYes;
+      }
       if (text == kSwitchToOffline || text == kSwitchToOnline) return kAnswerNo;  // the mode asked for stays
       return kAnswerNo;
     case kBoxYesNoCancel:

@@ -47,7 +47,8 @@ std::string UninstallFinalText(const std::string& name, const UninstallOutcome& 
     std::string text;
     for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += "\r\n    " + lines[i];
     if (lines.size() > kMostListed) {
-      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more (the log with /log=FILE lists them)";
+      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more";
+      if (!RunLogPath().empty()) text += " (the log " + RunLogPath() + " lists them)";
     }
     return text;
   };
@@ -107,12 +108,16 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
     if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, "Removing files and settings...");
     PumpPendingEvents();
   };
+  how.canceled = [] { return window != nullptr && window->IsLoaded() && window->CancelAsked(); };
   // An install cut off in its commit is first made one whole release again, so
   // that the record the removal reads is the release that stands.
   const std::vector<std::string> journalsLeft = RecoverInstallJournals(folder);
   // The removal logs each of its steps itself.
   UninstallOutcome outcome = UninstallProgram(folder, section, how);
   outcome.kept.insert(outcome.kept.begin(), journalsLeft.begin(), journalsLeft.end());
+  // The program is gone: setup's own files follow it whole, or a later run
+  // would find no record to finish them by.
+  if (window != nullptr && !outcome.canceled) window->EndCancel();
 
   if (!outcome.canceled && outcome.lastProgram) {
     LogEvent("Last program removed: removing the setup's own files.");

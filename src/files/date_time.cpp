@@ -101,3 +101,9 @@ DateTime SystemTimeToDateTime(const SystemTime& parts) {
   DateTime value = date + TimeFromParts(parts.hour, parts.minute, parts.second);
   return DateTimeInRange(value) ? value : 0;
 }
+
+SystemTime LocalNow() {
+  SystemTime local;
+  SystemTime utc = UtcNow();
+  return UtcToLocal(utc, &local) ? local : utc;
+}

@@ -30,3 +30,6 @@ bool DateTimeToSystemTime(DateTime value, SystemTime* parts);
 // The value of calendar parts (milliseconds dropped); 0 when they name no date
 // in the years 100 to 9999.
 DateTime SystemTimeToDateTime(const SystemTime& parts);
+// The time now on the machine's clock in local time; in UTC when the
+// platform cannot convert it.
+SystemTime LocalNow();

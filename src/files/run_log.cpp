@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "files/date_time.h"
 #include "platform/file_system.h"
-#include "platform/file_times.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ void WriteLine(const std::string& line) {
 }
 
 std::string TimeText() {
-  SystemTime local;
-  SystemTime utc = UtcNow();
-  if (!UtcToLocal(utc, &local)) local = utc;
+  const SystemTime local = LocalNow();
   char text[32];
   std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", local.year, local.month, local.day,
                 local.hour, local.minute, local.second, local.milliseconds);

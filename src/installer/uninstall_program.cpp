@@ -99,7 +99,7 @@ class Removal {
     total_ = static_cast<int32_t>(record_.files.size() + record_.runtimeFiles.size() + record_.folders.size() +
                                   record_.values.size()) + 3;
 
-    if (!RemoveFiles() || !RemoveShortcut() || !RemoveRuntimeFiles()) {
+    if (!RemoveFiles() || !RemoveShortcut() || !RemoveRuntimeFiles() || Canceled()) {
       outcome_.canceled = true;
       // What is left stays on record, so that a later run can finish.
       if (!WriteInstallRecord(recordPath, remaining_)) LogEvent("The record " + recordPath + " could not be rewritten");
@@ -120,6 +120,10 @@ class Removal {
     if (choices_.progress) choices_.progress(std::min(done_, total_), total_);
   }
 
+  // Asked between the steps that touch files, and once after them: the
+  // folders, values and key that follow are quick, and taken whole.
+  bool Canceled() const { return choices_.canceled && choices_.canceled(); }
+
   void Keep(const std::string& line) {
     outcome_.kept.push_back(line);
     LogEvent(line);
@@ -138,6 +142,7 @@ class Removal {
 
   bool RemoveFiles() {
     for (const RecordedFile& file : record_.files) {
+      if (Canceled()) return false;
       int64_t size = 0;
       int64_t stamp = 0;
       if (!PathInsideAny(file.path, bounds_.folders)) {
@@ -159,6 +164,7 @@ class Removal {
   }
 
   bool RemoveShortcut() {
+    if (Canceled()) return false;
     if (!record_.shortcutGroup.empty()) {
       const std::string shown = record_.shortcutGroup + "\\" + record_.shortcutName;
       if (bounds_.groupFolder.empty() || !EqualNoCase(record_.shortcutGroup, SetupSettings.StartMenuGroup) ||
@@ -180,6 +186,7 @@ class Removal {
 
   bool RemoveRuntimeFiles() {
     for (const RecordedRuntimeFile& file : record_.runtimeFiles) {
+      if (Canceled()) return false;
       RuntimeFate fate;
       if (!RemoveRuntimeFile(file, &fate)) return false;
       EraseByPath(&remaining_.runtimeFiles, file.path);

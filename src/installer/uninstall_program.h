@@ -16,10 +16,13 @@ struct UninstallChoices {
   bool unattended = false;
   // Called after each step, for a bar; may be empty.
   std::function<void(int32_t done, int32_t total)> progress;
+  // Asked before each file, the shortcut and each runtime file, never inside
+  // one; true stops the removal there as a cancel. May be empty.
+  std::function<bool()> canceled;
 };
 
 struct UninstallOutcome {
-  bool canceled = false;                // the user canceled at a file in use
+  bool canceled = false;                // the user canceled, at a file in use or between steps
   std::vector<std::string> kept;        // one line each: what stayed, and why
   std::vector<std::string> scheduled;   // paths that go at the next restart
   std::vector<std::string> scheduledFolders;  // folders that go at that restart after them

@@ -7,6 +7,9 @@
 // (normally without a trailing backslash); "" on failure.
 std::string PlatformWindowsDirectory();
 std::string PlatformSystemDirectory();
+// The folder for temporary files (the user's %TEMP%), with its trailing
+// backslash; "" on failure.
+std::string PlatformTempDirectory();
 
 // Drive type codes of the platform.
 const uint32_t kDriveUnknown = 0;

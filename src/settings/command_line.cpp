@@ -241,7 +241,7 @@ std::string CommandLineUsage() {
          "  /noproxy            connect directly\r\n"
          "  /noicons            make no Start-menu group and icons\r\n"
          "  /forceruntime       fetch the runtime files even when current\r\n"
-         "  /log=FILE           write a log of the run to FILE\r\n"
+         "  /log=FILE           write the run's log to FILE (without it: to %TEMP%, the newest ten kept)\r\n"
          "  /update             install the catalogue's release of each installed program that\r\n"
          "                      has another one; quiet unless /passive is given\r\n"
          "  /uninstall=SECTION  remove an installed program, as the catalogue names it\r\n"

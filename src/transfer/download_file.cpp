@@ -110,10 +110,13 @@ int64_t MillisecondsSince(const SystemTime& start) {
 void LogRequest(const DownloadRun& run, int64_t resumedFrom, const SystemTime& start) {
   if (!RunLogOpen()) return;
   const TransferState& t = run.t;
-  std::string status = t.ReplyHeader.substr(0, t.ReplyHeader.find('\r'));
+  // A status line may end in a bare LF, which the log would show as a break.
+  std::string status = t.ReplyHeader.substr(0, t.ReplyHeader.find_first_of("\r\n"));
   if (status.empty()) status = "no reply";
   if (t.ReplyAbandoned) status += " (abandoned)";
-  std::string line = "GET " + run.currentUrl + ": " + status + ", " + std::to_string(t.Body.WriteOffset) + " bytes";
+  // The body bytes this reply brought; a resumed part's are told apart.
+  const int64_t brought = t.Body.WriteOffset - t.Body.FirstOffset;
+  std::string line = "GET " + run.currentUrl + ": " + status + ", " + std::to_string(brought) + " bytes";
   if (resumedFrom > 0) line += ", resumed from " + std::to_string(resumedFrom);
   line += ", " + std::to_string(MillisecondsSince(start)) + " ms";
   LogEvent(line);
@@ -135,8 +138,9 @@ DownloadStep SendAndRead(DownloadRun& run) {
   const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
   t.ReplyAbandoned = false;
-  // Only a body this reply writes moves it; the log counts it for this reply.
+  // Only a body this reply writes moves them; the log counts it for this reply.
   t.Body.WriteOffset = 0;
+  t.Body.FirstOffset = 0;
   run.outcome = SendCommand(t, request);
   if (NeedsNewConnection(run) && !IsCanceled(t)) {
     CloseConnectionAndFile(t);

@@ -147,6 +147,7 @@ bool DropForMisplacedRange(TransferState& state, const std::string& file) {
 
 void OpenReplyFile(TransferState& state, const std::string& file) {
   state.Body.WriteOffset = GetContentRange(state.ReplyHeader, 0);
+  state.Body.FirstOffset = state.Body.WriteOffset;
   EnsureCacheFolder(state.RequestPath);
   CloseReplyFiles(state);  // one left open by a reply that never finished
   if (state.Body.WriteOffset == 0) DeleteOneFile(file);  // fails harmlessly when there is none
@@ -192,6 +193,7 @@ HeaderOutcome TakeHeader(TransferState& state, size_t scanned) {
   if (digit == '3') {
     state.Body.DiscardBody = true;
     state.Body.WriteOffset = 0;
+    state.Body.FirstOffset = 0;
   } else if (digit == '4' || digit == '5') {
     state.CommandComplete = true;
     return kReplyEnded;

@@ -27,6 +27,7 @@ struct ReplyBody {
   bool WithLength = false;     // a Content-Length ends the body
   FileHandle FileNumber = kNoFile;  // the open cache file
   int64_t WriteOffset = 0;     // where the next body byte goes in the cache file
+  int64_t FirstOffset = 0;     // where this reply's body began: a resumed part ends there
 };
 
 // A pinned file's hash, fed with every body byte as it is written to the

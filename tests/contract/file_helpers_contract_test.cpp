@@ -6,6 +6,7 @@
 #include "files/file_helpers.h"
 #include "installer/path_macros.h"
 #include "platform/file_system.h"
+#include "platform/system_folders.h"
 #include "registry/registry_ops.h"
 #include "support/test_world.h"
 #include "text/text_helpers.h"
@@ -103,6 +104,9 @@ TEST(FileHelpersContract, WellKnownFoldersAndTheFirstFixedDrive) {
   EXPECT_TRUE(IsFolderText(windows)) << windows;
   EXPECT_TRUE(IsFolderText(system)) << system;
   EXPECT_TRUE(EqualNoCase(system.substr(0, windows.size()), windows)) << "the system folder lies in Windows";
+  // Where a run keeps its log without /log=.
+  string temp = PlatformTempDirectory();
+  EXPECT_TRUE(IsFolderText(temp)) << temp;
 
   string drive = FirstFixedDrive();
   ASSERT_EQ(drive.size(), 3u);

@@ -210,6 +210,22 @@ code=0; wait "$waiting" || code=$?
 check "the wizard killed, the waiting run goes on: exit code 0" test "$code" = 0
 check "  the notes installed" test -f "$install/Notes/notes.exe"
 
+echo "== without /log=: the run's log in the prefix's %TEMP%, the newest ten kept"
+temp=$(winepath -u "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+kept_logs() { find "$temp" -maxdepth 1 -name 'Brightwater Software Setup ????-??-?? ??-??-??*.log' | sort; }
+kept_logs | while read -r old; do rm -f "$old"; done
+for day in 01 02 03 04 05 06 07 08 09 10 11 12; do : >"$temp/Brightwater Software Setup 2020-01-$day 10-00-00.log"; done
+: >"$temp/Brightwater Software Setup notes.log"
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=nosuch
+check "exit code 3" test "$code" = 3
+newest=$(kept_logs | grep -v ' 2020-01-' || true)
+check "  a log named for the branding and the start" \
+  grep -qE '/Brightwater Software Setup 20[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\.log$' <<<"$newest"
+check "  the reason in it" grep -qF 'The catalogue names no program "nosuch".' "$newest"
+check "  ten kept, the oldest three gone" test "$(kept_logs | wc -l)" = 10 -a ! -e "$temp/Brightwater Software Setup 2020-01-03 10-00-00.log"
+check "  the newest old ones stay" test -e "$temp/Brightwater Software Setup 2020-01-04 10-00-00.log"
+check "  another name left alone" test -e "$temp/Brightwater Software Setup notes.log"
+
 echo "== the usage"
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /? '/log=C:\usage.log'
 check "exit code 0" test "$code" = 0

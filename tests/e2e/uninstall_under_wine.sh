@@ -46,6 +46,15 @@ fresh() {
   done
   wine reg delete "$shared_key" /v 'C:\windows\system32\brightwater_common.dll' /f >/dev/null 2>&1 || true
 }
+# Holds notes.exe open in a program of its own ($holder) until hold.stop is made.
+hold_notes() {
+  rm -f "$drive_c/hold.ready" "$drive_c/hold.stop"
+  wine "$build/hold_file.exe" 'C:\Program Files\Brightwater Software\Notes\notes.exe' 'C:\hold.ready' 'C:\hold.stop' \
+    >>"$work/wine.log" 2>&1 &
+  holder=$!
+  for _ in $(seq 1 300); do [ -e "$drive_c/hold.ready" ] && break; sleep 0.1; done
+  check "  (the file is held)" test -e "$drive_c/hold.ready"
+}
 installs=0
 install() {  # install PROGRAMS [MORE ARGS]: each install's log is C:\install-N.log
   installs=$((installs + 1))
@@ -158,12 +167,7 @@ check "its entry gone all the same" test -z "$(reg_value "$uninstall_key\\Bright
 echo "== a file held open: quiet, it and its folders are scheduled for the next restart"
 fresh
 install notes
-rm -f "$drive_c/hold.ready" "$drive_c/hold.stop"
-wine "$build/hold_file.exe" 'C:\Program Files\Brightwater Software\Notes\notes.exe' 'C:\hold.ready' 'C:\hold.stop' \
-  >>"$work/wine.log" 2>&1 &
-holder=$!
-for _ in $(seq 1 300); do [ -e "$drive_c/hold.ready" ] && break; sleep 0.1; done
-check "  (the file is held)" test -e "$drive_c/hold.ready"
+hold_notes
 run_entry Notes QuietUninstallString '/log=C:\held.log'
 touch "$drive_c/hold.stop"
 wait "$holder" || true
@@ -174,6 +178,49 @@ check "the restart's list names it" sh -c "wine reg query 'HKLM\\System\\Current
 check "its folder goes at the restart after it" log_has held.log 'Folder C:\Program Files\Brightwater Software\Notes\ is removed when Windows next starts'
 check "and the install folder after that" log_has held.log 'Folder C:\Program Files\Brightwater Software\ is removed when Windows next starts'
 check "nothing counted as kept" log_has held.log 'was removed; 0 item(s) kept, 1 file(s) left for the next restart.'
+
+echo "== the removal window: its caption and icon, and Esc cancels at the next step"
+fresh
+install notes
+hold_notes
+# There is no window manager here: Wine draws the frame and caption itself, as a shot must show them.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# Passive, a file in use is retried three times a second apart while the window
+# handles its events: the removal waits there, between two tries, for Esc.
+timeout 180 wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes /passive '/log=C:\cancel.log' \
+  >>"$work/wine.log" 2>&1 &
+removal=$!
+retried() { grep -q 'notes.exe is in use.*": Retry' "$drive_c/cancel.log" 2>/dev/null; }
+soon() { for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+check "  (the removal waits at the file in use)" soon retried
+window=$(xdotool search --onlyvisible --name '^Remove Brightwater Notes$' 2>/dev/null | head -n1 || true)
+check "the window is up, with its caption" test -n "$window"
+check "  the setup's icon on it, for the caption and the taskbar" \
+  sh -c "xprop -id '$window' _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '"
+check "  on the taskbar" sh -c "! xprop -id '$window' _NET_WM_STATE | grep -q SKIP_TASKBAR"
+shots=$build/screenshots
+mkdir -p "$shots"
+shot() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" 2>/dev/null &&
+    [ "$(identify -format %k "$1" 2>/dev/null || echo 1)" -gt 1 ]
+}
+check "  a screenshot of it" soon shot "$shots/uninstall-window.png"
+xdotool key Escape
+touch "$drive_c/hold.stop"
+code=0; wait "$removal" || code=$?
+wait "$holder" || true
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+check "canceled: exit code 2" test "$code" = 2
+check "  the question asked and answered for the person who pressed Esc" \
+  log_has cancel.log 'Box "Are you sure you want to cancel the removal?": Yes'
+check "  stopped at the next step" log_has cancel.log 'Removing Notes was canceled'
+check "  the record kept for a later run" test -f "$install/installed/Notes.txt"
+check "  the uninstall entry kept" test -n "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
+# Its exit code depends on whether notes.exe went at a retry or was left for the restart.
+run_entry Notes QuietUninstallString '/log=C:\after-cancel.log'
+check "a later removal finishes it: the record gone" test ! -e "$install/installed/Notes.txt"
+check "  its entry gone" test -z "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
 
 echo "== a damaged record: a line pointed at C:\\windows\\win.ini removes nothing outside"
 fresh

@@ -60,15 +60,18 @@ run() {
 # TITLE (an xdotool pattern); sets $seen (1 when it showed) and $code. With answer_boxes=1, each
 # box titled DARovad that shows is answered with Enter, its default button.
 run_watched() {
-  local title=$1 pid
+  local title=$1 pid box
   shift
   timeout 180 wine "$@" >>"$work/wine.log" 2>&1 &
   pid=$!
   seen=0
   for _ in $(seq 1 1800); do
     kill -0 "$pid" 2>/dev/null || break
-    if [ "${answer_boxes:-}" = 1 ] && xdotool search --onlyvisible --name '^DARovad$' >/dev/null 2>&1; then
+    box=$(xdotool search --onlyvisible --name '^DARovad$' 2>/dev/null | head -n1 || true)
+    if [ "${answer_boxes:-}" = 1 ] && [ -n "$box" ]; then
       xdotool key Return
+      # One press a box: a second would reach the window under it (the removal's Cancel).
+      for _ in $(seq 1 50); do xdotool search --onlyvisible --name '^DARovad$' 2>/dev/null | grep -qx "$box" || break; sleep 0.1; done
     fi
     [ "$seen" = 1 ] || { xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 && seen=1; }
     sleep 0.1

@@ -415,6 +415,52 @@ TEST_F(DownloadFileTest, ReplyCutByTheServersCloseKeepsItsBytesButIsNotDelivered
   }
 }
 
+// Each request's log line counts the body bytes its own reply brought: not
+// those of the reply before it on the connection, nor the part a resume
+// continues.
+TEST_F(DownloadFileTest, EachLogLineCountsTheBytesOfItsOwnReply) {
+  const string catalogue(817, 'c');
+  struct Case {
+    const char* name;
+    string reply;       // to the second request, then the server closes
+    bool part;          // a part of 5 bytes stands for the second file
+    const char* logged;  // the second line's status, count and what follows them
+  };
+  const Case cases[] = {
+      {"a garbled status line and a blank line", "ab\n\n", false, ": ab, 0 bytes, "},
+      {"a garbled status line, then the close", "HTTX", false, ": no reply, 0 bytes, "},
+      {"an empty header", "\r\n\r\n", false, ": no reply, 0 bytes, "},
+      {"404 with a body", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", false,
+       ": HTTP/1.1 404 Not Found, 0 bytes, "},
+      {"a resumed part", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5-7/8\r\nContent-Length: 3\r\n\r\n+++",
+       true, ": HTTP/1.1 206 Partial Content, 3 bytes, resumed from 5, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPosixHost();
+    w_->Show();
+    DeleteOneFile(Cache("programlist.ini"));
+    DeleteOneFile(Cache("a\\x.zip"));
+    if (c.part) PlantFile(Cache("a\\x.zip"), "hello");
+    Server().Accept().ExpectRequest().Reply(Ok(catalogue)).Accept().ExpectRequest().Reply(c.reply).Close();
+    const string log = FreshTestFolder() + "run.log";
+    ASSERT_TRUE(OpenRunLog(log));
+    w_->Transfer.TargetFile = "/programlist.ini";
+    Download("http://server.test/programlist.ini");
+    w_->Transfer.TargetFile = kTarget;
+    Download();
+    CloseRunLog();
+    ASSERT_EQ(2u, Server().Requests().size());
+    const string logged = Contents(log);
+    const size_t first = logged.find("GET http://server.test/programlist.ini: HTTP/1.1 200 OK, 817 bytes, ");
+    EXPECT_NE(string::npos, first) << logged;
+    const size_t second = logged.find(string("GET ") + kUrl + ": ");
+    ASSERT_NE(string::npos, second) << logged;
+    const string line = logged.substr(second, logged.find('\n', second) - second);
+    EXPECT_NE(string::npos, line.find(c.logged)) << line;
+  }
+}
+
 TEST_F(DownloadFileTest, SilentServerTimesOutWithNothingWritten) {
   ExpectMessageBox("Operation timed out", kBoxOk, kAnswerOk);
   Server().Accept().ExpectRequest().StaySilent();

@@ -308,6 +308,49 @@ TEST_F(UninstallTest, CanceledAtAFileInUseTheRecordKeepsWhatIsLeftForALaterRun) 
   EXPECT_EQ(1, SharedFileCount(Common()));
 }
 
+// A cancel asked in the window is taken between steps: before each file, the
+// shortcut and each runtime file, and once after them; what is left stays on
+// record, and the next run finishes it.
+TEST_F(UninstallTest, ACancelBetweenStepsStopsThereAndTheRecordKeepsTheRest) {
+  const struct {
+    int at;  // the check that answers true: 1 before the first file ... 6 after the runtime files
+    size_t files, runtimeFiles;
+    bool shortcut;
+    int commonCount;
+  } cases[] = {
+      {1, 2, 2, true, 2}, {2, 1, 2, true, 2}, {4, 0, 2, false, 2}, {5, 0, 1, false, 1}, {6, 0, 0, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    Install("Viewer");
+    const InstallRecord r = Install("Editor");
+    int checks = 0;
+    UninstallChoices choices;
+    choices.canceled = [&] { return ++checks == c.at; };
+    UninstallOutcome outcome = UninstallProgram(install_, "Editor", choices);
+    EXPECT_TRUE(outcome.canceled);
+    EXPECT_EQ(c.at, checks) << "nothing asked after the stop";
+    InstallRecord left;
+    ASSERT_TRUE(ReadInstallRecord(InstallRecordPath(install_, "Editor"), &left));
+    EXPECT_EQ(c.files, left.files.size());
+    EXPECT_EQ(c.runtimeFiles, left.runtimeFiles.size());
+    EXPECT_EQ(c.shortcut, !left.shortcutGroup.empty());
+    EXPECT_EQ(c.commonCount, SharedFileCount(Common()));
+    EXPECT_EQ(c.files == 2, FileExists(r.files[0].path));
+    EXPECT_TRUE(RegKeyExists(newKey_)) << "the key goes after the stop";
+    EXPECT_TRUE(RegKeyExists(UninstallEntryKey("Editor")));
+
+    outcome = UninstallProgram(install_, "Editor", UninstallChoices());
+    EXPECT_FALSE(outcome.canceled);
+    EXPECT_TRUE(outcome.kept.empty()) << outcome.kept[0];
+    EXPECT_FALSE(FolderExists(Folder("Editor")));
+    EXPECT_FALSE(RegKeyExists(newKey_));
+    EXPECT_FALSE(ProgramRecorded(install_, "Editor"));
+    EXPECT_EQ(1, SharedFileCount(Common()));
+    UninstallProgram(install_, "Viewer", UninstallChoices());
+  }
+}
+
 TEST_F(UninstallTest, CanceledAtARuntimeFileItStaysCountedRegisteredAndWithItsValue) {
   Install("Viewer");
   Install("Editor");

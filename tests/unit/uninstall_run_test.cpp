@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/own_module.h"
 #include "platform/posix/posix_after_exit.h"
+#include "platform/posix/posix_event_loop.h"
 #include "platform/posix/posix_world.h"
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
@@ -159,19 +160,77 @@ TEST_F(UninstallRunTest, YesRemovesWithTheBarThenSaysSoAndTheCopyGoesAfterExit) 
             TemporaryCopiesStarted());
 }
 
-TEST_F(UninstallRunTest, WhileRemovingTheWindowRefusesToClose) {
+// Cancel, Esc (Cancel is the cancel button) and the close box all come to
+// Close: while busy it asks first, and Yes only notes the cancel.
+TEST_F(UninstallRunTest, WhileRemovingEveryCloseAsksFirstAndYesNotesTheCancel) {
+  const int style = kBoxYesNo | kBoxIconQuestion | kBoxDefault2;
   UninstallForm form;
   form.SetProgramName("X");
   form.Show();
   form.SetBusy(true);
+  EXPECT_TRUE(form.cmdCancel->isCancel);
+  EXPECT_EQ(form.cmdCancel, form.CancelButton());
+  ExpectMessageBox(kCancelRemovalQuestion, style, kAnswerNo);
   EXPECT_FALSE(form.Close());
-  EXPECT_TRUE(form.IsLoaded());
+  EXPECT_FALSE(form.CancelAsked());
   form.ShowStep(3, 4, "Removing");
   EXPECT_DOUBLE_EQ(75.0, form.Bar.Value());
+  EXPECT_EQ("Removing", form.Status->caption);
   form.ShowStep(1, 0, "Removing");  // no steps known: nothing shown as done
   EXPECT_DOUBLE_EQ(0.0, form.Bar.Value());
+
+  ExpectMessageBox(kCancelRemovalQuestion, style, kAnswerYes);
+  form.cmdCancel->RaiseClick();
+  EXPECT_TRUE(form.IsLoaded()) << "the removal closes it once it has stopped";
+  EXPECT_TRUE(form.CancelAsked());
+  EXPECT_FALSE(form.cmdCancel->enabled);
+  form.ShowStep(4, 4, "Removing");
+  EXPECT_EQ(0u, form.Status->caption.find("Canceling")) << form.Status->caption;
+  EXPECT_FALSE(form.Close()) << "asked once";
+  EXPECT_TRUE(UnexpectedMessageBoxes().empty());
+  EXPECT_EQ(2u, ShownMessageBoxes().size());
   form.SetBusy(false);
   EXPECT_TRUE(form.Close());
+
+  // The last steps run whole: nothing is asked.
+  UninstallForm last;
+  last.Show();
+  last.SetBusy(true);
+  last.EndCancel();
+  EXPECT_FALSE(last.cmdCancel->enabled);
+  EXPECT_FALSE(last.Close());
+  EXPECT_EQ(2u, ShownMessageBoxes().size());
+  last.SetBusy(false);
+  EXPECT_TRUE(last.Close());
+}
+
+// Canceled in the window before its first step: nothing goes, the record
+// stays whole for a later removal, and the run ends as a cancel.
+TEST_F(UninstallRunTest, CancelInTheWindowStopsBeforeTheNextStep) {
+  SetWorldOwnModule(install_ + "DARovad.exe", ModuleVersion{1, 2, 0, 1});
+  ExpectMessageBox(kQuestion, kBoxYesNo | kBoxIconQuestion, kAnswerYes);
+  ExpectMessageBox(kCancelRemovalQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes);
+  ExpectMessageBox("Brightwater Text Editor was not removed completely. Run the removal again to finish it.",
+                   kBoxOk | kBoxIconExclamation, kAnswerOk);
+  PostHostEvent([] { UninstallWindow()->cmdCancel->RaiseClick(); });
+  EXPECT_EQ(kExitCanceled, Run({"/uninstall=Editor"}));
+  EXPECT_TRUE(UnexpectedMessageBoxes().empty());
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_TRUE(FileExists(install_ + "Editor\\editor.exe"));
+  EXPECT_TRUE(ProgramRecorded(install_, "Editor"));
+  EXPECT_TRUE(FileExists(install_ + "DARovad.exe"));
+  EXPECT_TRUE(TemporaryCopiesStarted().empty());
+  EXPECT_FALSE(UninstallWindow()->IsLoaded());
+
+  // A passive window's Cancel is a person's: the question is answered Yes.
+  PostHostEvent([] { UninstallWindow()->cmdCancel->RaiseClick(); });
+  EXPECT_EQ(kExitCanceled, Run({"/passive", "/uninstall=Editor"}));
+  EXPECT_TRUE(FileExists(install_ + "Editor\\editor.exe"));
+
+  // The next removal finishes it.
+  SetMessageBoxAnswerer(nullptr);
+  EXPECT_EQ(kExitInstalled, Run({"/quiet", "/uninstall=Editor"}));
+  EXPECT_FALSE(FileExists(install_ + "Editor\\editor.exe"));
 }
 
 TEST_F(UninstallRunTest, AnotherProgramLeftKeepsTheSetupAndItsFolder) {
@@ -240,8 +299,14 @@ TEST(UninstallFinalText, ListsWhatStayedAndCutsALongList) {
   UninstallOutcome many;
   for (int i = 0; i < 15; ++i) many.kept.push_back("Kept C:\\f" + std::to_string(i));
   const string text = UninstallFinalText("Notes", many);
-  EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more (the log with /log=FILE lists them)"));
+  EXPECT_NE(string::npos, text.find("Kept C:\\f11\r\n    ... and 3 more"));
   EXPECT_EQ(string::npos, text.find("Kept C:\\f12"));
+  EXPECT_EQ(string::npos, text.find("(the log")) << "no log is open";
+  // The box names the log the run writes, the one kept in %TEMP% or /log='s.
+  const string log = FreshTestFolder() + "Brightwater Software Setup 2027-01-04 15-20-01.log";
+  ASSERT_TRUE(OpenRunLog(log));
+  EXPECT_NE(string::npos, UninstallFinalText("Notes", many).find("... and 3 more (the log " + log + " lists them)"));
+  CloseRunLog();
 }
 
 TEST(UninstallExitCode, KeptOutweighsARestartAndCancelOutweighsBoth) {

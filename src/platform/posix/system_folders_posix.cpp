@@ -11,6 +11,9 @@ std::string PlatformWindowsDirectory() { return "C:\\Windows"; }
 
 std::string PlatformSystemDirectory() { return "C:\\Windows\\System32"; }
 
+// A fresh world makes this folder, as a new Windows installation has it.
+std::string PlatformTempDirectory() { return "C:\\Windows\\Temp\\"; }
+
 uint32_t PlatformDriveType(const std::string& root) {
   if (root.size() != 3 || root[1] != ':' || root[2] != '\\') return kDriveNoRootDir;
   char letter = root[0];

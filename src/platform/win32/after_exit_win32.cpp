@@ -4,20 +4,11 @@
 #include <windows.h>
 
 #include "platform/own_module.h"
-
-namespace {
-
-std::string TempFolder() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetTempPathA(sizeof buffer, buffer);
-  return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
-}
-
-}  // namespace
+#include "platform/system_folders.h"
 
 bool StartTemporaryCopy(const std::string& arguments) {
   std::string own = OwnModulePath();
-  std::string temp = TempFolder();
+  std::string temp = PlatformTempDirectory();
   if (own.empty() || temp.empty()) return false;
   // A name of its own per process; an older copy left by a run that never
   // restarted the machine is not overwritten.

@@ -17,6 +17,12 @@ std::string PlatformSystemDirectory() {
   return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
 }
 
+std::string PlatformTempDirectory() {
+  char buffer[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof buffer, buffer);
+  return length == 0 || length >= sizeof buffer ? std::string() : std::string(buffer, length);
+}
+
 uint32_t PlatformDriveType(const std::string& root) { return GetDriveTypeA(root.c_str()); }
 
 bool PlatformLongPathName(const std::string& path, std::string* longPath) {
