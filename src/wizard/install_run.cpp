@@ -38,6 +38,10 @@ void InstallRun::Run() {
   for (const std::string& url : plan.CurrentUrl) NoteFile(url, kOutcomeCurrent, "the installed file is current");
   totalSteps_ = static_cast<int32_t>(choices_.programs.size()) + plan.Length();
   doneSteps_ = 0;
+  if (!HasRoom(plan)) {
+    End();
+    return;
+  }
   const bool ran = InstallRuntimeFiles(plan) && InstallPrograms();
   // A file fetched ahead whose turn never came (the run was canceled) is still told of.
   WriteRunLogLines(prefetched_.log);

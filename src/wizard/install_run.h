@@ -56,11 +56,17 @@ class InstallRun {
   // archives) and of each selected program, in the order the run met them.
   const std::vector<InstallOutcome>& FileOutcomes() const { return files_; }
   const std::vector<InstallOutcome>& ProgramOutcomes() const { return programs_; }
+  // The run ended before its first download: a volume lacked room, and the
+  // box's answer was Cancel.
+  bool LackedRoom() const { return lackedRoom_; }
 
  private:
   // install_run_prepare.cpp
   void Prepare();
   void MakeInstallFolderRunnable();
+  // install_run_room.cpp: false when the user gave up for lack of room; every
+  // file and program is then noted as failed.
+  bool HasRoom(const DownloadPlan& plan);
   // install_run_files.cpp; false when setup was canceled: the run ends there.
   bool InstallRuntimeFiles(const DownloadPlan& plan);
   bool InstallPrograms();
@@ -92,6 +98,7 @@ class InstallRun {
   int32_t totalSteps_ = 0;
   std::vector<InstallOutcome> files_;
   std::vector<InstallOutcome> programs_;
+  bool lackedRoom_ = false;
   // Why the file FetchForInstall last gave back failed; "" when it was delivered.
   std::string lastFetchFailure_;
   // A file fetched ahead of its turn, whole and delivered, with its held log lines.
