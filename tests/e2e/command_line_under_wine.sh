@@ -12,8 +12,8 @@ e2e_name="command-line test"
 # shellcheck source=tests/e2e/wine_e2e_common.sh
 . "$top/tests/e2e/wine_e2e_common.sh"
 
-# A small disk of its own, mapped as X: (see "a disk too small" below); it goes on every path, once
-# Wine has let go of it.
+# A small disk of its own, mapped as X: (see "a disk too small" below), unmounted on every path once
+# Wine has let go of it (and, in the script's own mount namespace, gone with it even when killed).
 small_disk=
 unmount_small_disk() {
   [ -n "$small_disk" ] || return 0
