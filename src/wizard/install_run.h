@@ -16,6 +16,7 @@
 #include "transfer/transfer_state.h"
 #include "wizard/install_outcome.h"
 #include "wizard/install_view.h"
+#include "wizard/run_room.h"
 
 struct DownloadPlan;
 
@@ -56,17 +57,20 @@ class InstallRun {
   // archives) and of each selected program, in the order the run met them.
   const std::vector<InstallOutcome>& FileOutcomes() const { return files_; }
   const std::vector<InstallOutcome>& ProgramOutcomes() const { return programs_; }
-  // The run ended before its first download: a volume lacked room, and the
-  // box's answer was Cancel.
+  // The run ended for lack of room: a volume was short, before the first
+  // download or as an archive came to be unpacked, and the box's answer was Cancel.
   bool LackedRoom() const { return lackedRoom_; }
 
  private:
   // install_run_prepare.cpp
   void Prepare();
   void MakeInstallFolderRunnable();
-  // install_run_room.cpp: false when the user gave up for lack of room; every
-  // file and program is then noted as failed.
-  bool HasRoom(const DownloadPlan& plan);
+  // install_run_room.cpp: the files the room is counted for, in the run's
+  // order (runtime files, then programs' archives); then whether the files
+  // from this one on have room. False when the user gave up: those files and
+  // their programs are noted as failed, and the run ends incomplete.
+  void DrawUpRoomFiles(const DownloadPlan& plan);
+  bool HasRoom(size_t from);
   // install_run_files.cpp; false when setup was canceled: the run ends there.
   bool InstallRuntimeFiles(const DownloadPlan& plan);
   bool InstallPrograms();
@@ -99,6 +103,8 @@ class InstallRun {
   std::vector<InstallOutcome> files_;
   std::vector<InstallOutcome> programs_;
   bool lackedRoom_ = false;
+  std::vector<RoomFile> roomFiles_;
+  std::vector<RunFetch> roomFetches_;
   // Why the file FetchForInstall last gave back failed; "" when it was delivered.
   std::string lastFetchFailure_;
   // A file fetched ahead of its turn, whole and delivered, with its held log lines.

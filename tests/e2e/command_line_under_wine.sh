@@ -158,6 +158,18 @@ check "the box's numbers logged, answered Cancel" \
 check "the sums logged" grep -qE 'Room needed: .*[0-9]+ bytes\) on X:, .* free, not enough' "$drive_c/room.log"
 check "no archive requested" sh -c "! grep -qE 'GET http://[^ ]*/(files|runtime)/' '$drive_c/room.log'"
 check "nothing unpacked" test ! -e "$small_disk/Brightwater/Editor"
+# Nothing of the notes' archive can be told before it comes (the catalogue gives no size of it);
+# once it is in the cache, its files are more than the disk has left.
+rm -rf "$small_disk/Brightwater/download/files" "$small_disk/Brightwater/download/runtime" "$small_disk/filler"
+avail=$(df -B1 --output=avail "$small_disk" | tail -n1)
+head -c $((avail - 65536)) /dev/zero >"$small_disk/filler"
+run 'X:\Brightwater\DARovad.exe' /quiet /programs=notes '/dir=X:\Brightwater' '/log=C:\room-late.log'
+check "an archive too large once it came: exit code 5" test "$code" = 5
+check "  it was fetched" grep -q 'GET http://[^ ]*/files/notes.zip: HTTP/1.1 200' "$drive_c/room-late.log"
+check "  then the box's numbers logged" \
+  grep -qE 'Box "Not enough room on the disk: the installation needs [0-9.]+ KB on X:, [0-9.]+ KB free\. ' \
+  "$drive_c/room-late.log"
+check "  nothing unpacked" test ! -e "$small_disk/Brightwater/Notes"
 rm "$small_disk/filler"
 run 'X:\Brightwater\DARovad.exe' /quiet /programs=all '/dir=X:\Brightwater' '/log=C:\room-made.log'
 check "room made: exit code 0" test "$code" = 0

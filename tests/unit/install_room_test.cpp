@@ -93,6 +93,31 @@ TEST_F(InstallRoomTest, OnlyDownloadingNeedsTheCachesRoomAlone) {
   AdvanceVirtualClock(1500);
 }
 
+// Nothing can be told of a program's archive before it comes; once it is at
+// hand, its central directory says: game.zip's two files take 8 KB.
+TEST_F(InstallRoomTest, AnArchiveThatCameIsCheckedBeforeItIsUnpacked) {
+  SetWorldFreeSpace('C', 4096);
+  ReachReadyPage(SizedCatalogue().substr(0, SizedCatalogue().find("RuntimeCount")), {0}, install_);
+  Serve(FixtureBytes("game.zip"));
+  ExpectMessageBox("Not enough room on the disk: the installation needs 8.0 KB on C:, 4.0 KB free.  Click Retry once "
+                   "you have made room, or Cancel to end the installation.",
+                   kNoRoomStyle, kAnswerCancel);
+  Finish();
+
+  EXPECT_TRUE(PendingMessageBoxes().empty());
+  EXPECT_EQ(1u, RequestLines().size());
+  EXPECT_EQ(kMissing, Contents(install_ + "Editor\\game.exe"));
+  ASSERT_NE(nullptr, w_->LastInstallRun());
+  const InstallRun& run = *w_->LastInstallRun();
+  EXPECT_TRUE(run.LackedRoom());
+  ASSERT_EQ(1u, run.FileOutcomes().size()) << "its outcome as it came is changed, not doubled";
+  EXPECT_EQ("not enough room on the disk", run.FileOutcomes()[0].why);
+  ASSERT_EQ(1u, run.ProgramOutcomes().size());
+  EXPECT_EQ("not enough room on the disk", run.ProgramOutcomes()[0].why);
+  EXPECT_EQ("Installation incomplete.", w_->Label4->caption);
+  AdvanceVirtualClock(1500);
+}
+
 TEST_F(InstallRoomTest, AQuietRunEndsWithFiveAndNothingFetched) {
   PlantFile(OwnCatalogue(), SizedCatalogue());
   w_->CataloguePath = OwnCatalogue();
