@@ -1,6 +1,6 @@
-// run_room.h: the room an install run will take on each volume, added up before its first download and held against what the volumes have free.
+// run_room.h: the room an install run will take on each volume, added up before its first download and as each archive comes, and held against what the volumes have free.
 //
-// Only what can be known before anything is fetched counts: an archive whole
+// Only what can be known before the files are fetched counts: an archive whole
 // in the cache (or, offline, beside the program) by its central directory,
 // and one still to come by the catalogue's size of the file inside it (field
 // 6 of a runtime entry's install specification; a program section gives no
