@@ -1,12 +1,15 @@
 // unattended_answers.cpp: the table of answers for runs without a person, and the retries it counts.
 #include "app/unattended_answers.h"
 
+#include <cstring>
+
 #include "files/run_log.h"
 #include "forms/path_input.h"
 #include "forms/setup_main.h"
 #include "forms/uninstall_form.h"
 #include "platform/message_box.h"
 #include "transfer/download_file.h"
+#include "wizard/run_room.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ int AnswerOf(const std::string& text, int style) {
     case kBoxAbortRetryIgnore:
       return RetryThen(text, 2, 2000, kAnswerIgnore);
     case kBoxRetryCancel:
+      if (text.compare(0, std::strlen(kNoRoomTextStart), kNoRoomTextStart) == 0) return kAnswerCancel;
       return RetryThen(text, 3, 1000, kAnswerCancel);
     case kBoxYesNo:
       // A person who cancels a passive window means it.

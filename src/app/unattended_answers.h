@@ -9,6 +9,7 @@
 //   "Are you sure you want to cancel installation?"       Yes (Cancel was pressed)
 //   Abort/Retry/Ignore (could not connect, a file that    Retry twice, after a pause of
 //    is not the one released)                              2 s each, then Ignore
+//   Retry/Cancel, not enough room on the disk             Cancel: nobody makes room
 //   Retry/Cancel (a file in use)                          Retry 3 times, after a pause of
 //                                                          1 s each, then Cancel
 //   any other question                                    No, or Cancel where there is one

@@ -13,6 +13,7 @@
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
 #include "wizard/catalogue_step.h"
+#include "wizard/install_run.h"
 #include "wizard/update_choice.h"
 
 namespace {
@@ -139,6 +140,7 @@ int RunUnattended(SetupMain& w, const CommandLineChoices& choices, std::string* 
   }
   Press(w.cmdNext);  // Finish: the install run
   if (w.SetupCanceled) return kExitCanceled;
+  if (w.LastInstallRun() != nullptr && w.LastInstallRun()->LackedRoom()) return kExitFolderUnusable;
   if (!SetupSettings.InstallSucceeded) return kExitIncomplete;
   return RestartNeeded() ? kExitRestartNeeded : kExitInstalled;
 }

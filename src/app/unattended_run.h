@@ -17,7 +17,7 @@ enum ExitCode {
   kExitCanceled = 2,
   kExitWrongCommandLine = 3,
   kExitNoCatalogue = 4,      // the catalogue could not be fetched or verified
-  kExitFolderUnusable = 5,   // the install folder cannot be made or written
+  kExitFolderUnusable = 5,   // the install folder cannot be made or written, or its volume or the cache's lacks room
   // Windows installers' own numbers, which deployment tools know.
   kExitAnotherSetup = 1618,   // another setup of the branding ran for the whole wait
   kExitRestartNeeded = 3010,  // done, and a restart of Windows completes it

@@ -249,6 +249,7 @@ std::string CommandLineUsage() {
          "  /? or /help         show this text\r\n"
          "Exit codes: 0 installed (or removed) completely, 1 finished but incomplete (a removal\r\n"
          "kept something), 2 canceled, 3 wrong command line (a program that is not installed),\r\n"
-         "4 catalogue not fetched or verified, 5 install folder not usable, 1618 another setup was\r\n"
-         "still running after /wait, 3010 done, and a restart of Windows completes it.\r\n";
+         "4 catalogue not fetched or verified, 5 install folder not usable or not enough room on the\r\n"
+         "disk, 1618 another setup was still running after /wait, 3010 done, and a restart of Windows\r\n"
+         "completes it.\r\n";
 }

@@ -24,12 +24,6 @@
 
 namespace {
 
-std::string ProgramFolder() {
-  std::string folder = DirectoryPart(OwnModulePath());
-  if (folder.empty()) return folder;
-  return WithTrailingBackslash(LongPathName(folder));
-}
-
 // Such a file is never written: the call skips it as after Ignore.
 bool LeavesCache(const TransferState& t) {
   return UrlToCachePath(t.TargetFile).empty() || UrlToCachePath(t.RequestPath).empty();
@@ -254,6 +248,12 @@ void SetChecked(WindowPart* box, bool on) {
 }
 
 bool IsCanceled(const TransferState& t) { return t.SetupCanceled != nullptr && *t.SetupCanceled; }
+
+std::string ProgramFolder() {
+  std::string folder = DirectoryPart(OwnModulePath());
+  if (folder.empty()) return folder;
+  return WithTrailingBackslash(LongPathName(folder));
+}
 
 std::string ProgramFolderCopy(const DownloadRun& run) {
   if (run.programFolder.empty() || UrlToCachePath(run.t.TargetFile).empty()) return "";

@@ -33,6 +33,10 @@ std::string DownloadFile(TransferState& t, const std::string& url);
 // SetupSettings.InstallSucceeded as always.
 std::string DownloadFile(TransferState& t, const std::string& url, const FilePin& pin);
 
+// The running program's folder, long form with a trailing backslash: offline
+// copies are looked for in its download folder too. "" when it cannot be told.
+std::string ProgramFolder();
+
 // The two questions that change the run's mode, for the rule that answers
 // boxes when nobody is there.
 extern const char* const kSwitchToOffline;  // the server cannot be reached, a local copy exists

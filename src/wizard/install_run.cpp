@@ -51,13 +51,14 @@ void InstallRun::Run() {
   for (const std::string& url : plan.CurrentUrl) NoteFile(url, true, Outcome(kOutcomeCurrent, "the installed file is current"));
   totalSteps_ = static_cast<int32_t>(choices_.programs.size()) + plan.Length();
   doneSteps_ = 0;
-  const bool ran = InstallRuntimeFiles(plan) && InstallPrograms();
-  // A file fetched ahead whose turn never came (the run was canceled) is still told of.
+  DrawUpRoomFiles(plan);
+  const bool ran = HasRoom(0) && InstallRuntimeFiles(plan) && InstallPrograms();
+  // A file fetched ahead whose turn never came (the run was canceled, or lacked room) is still told of.
   WriteRunLogLines(prefetched_.log);
   prefetched_ = Prefetched();
-  if (!ran) NoteCanceled(plan);
+  if (!ran && !lackedRoom_) NoteCanceled(plan);
   LogFailures();
-  if (ran) End();
+  if (ran || lackedRoom_) End();
 }
 
 bool InstallRun::Canceled() const { return IsCanceled(transfer_); }

@@ -16,6 +16,7 @@
 #include "transfer/transfer_state.h"
 #include "wizard/install_outcome.h"
 #include "wizard/install_view.h"
+#include "wizard/run_room.h"
 
 struct DownloadPlan;
 
@@ -58,11 +59,20 @@ class InstallRun {
   // after a cancel, what it did not reach follows as canceled.
   const std::vector<InstallOutcome>& FileOutcomes() const { return files_; }
   const std::vector<InstallOutcome>& ProgramOutcomes() const { return programs_; }
+  // The run ended for lack of room: a volume was short, before the first
+  // download or as an archive came to be unpacked, and the box's answer was Cancel.
+  bool LackedRoom() const { return lackedRoom_; }
 
  private:
   // install_run_prepare.cpp
   void Prepare();
   void MakeInstallFolderRunnable();
+  // install_run_room.cpp: the files the room is counted for, in the run's
+  // order (runtime files, then programs' archives); then whether the files
+  // from this one on have room. False when the user gave up: those files and
+  // their programs are noted as failed, and the run ends incomplete.
+  void DrawUpRoomFiles(const DownloadPlan& plan);
+  bool HasRoom(size_t from);
   // install_run_files.cpp; false when setup was canceled: the run ends there.
   bool InstallRuntimeFiles(const DownloadPlan& plan);
   bool InstallPrograms();
@@ -97,6 +107,9 @@ class InstallRun {
   int32_t totalSteps_ = 0;
   std::vector<InstallOutcome> files_;
   std::vector<InstallOutcome> programs_;
+  bool lackedRoom_ = false;
+  std::vector<RoomFile> roomFiles_;
+  std::vector<RunFetch> roomFetches_;
   // Why the file FetchForInstall last gave back failed; why is "" when it was delivered.
   InstallOutcome lastFetch_;
   // A file fetched ahead of its turn, whole and delivered, with its held log lines.

@@ -1,4 +1,4 @@
-// install_run_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched and installed in turn.
+// install_run_files.cpp: the install run's downloads: each planned runtime file, then each selected program, fetched, its room checked, and installed in turn.
 #include "wizard/install_run.h"
 
 #include "settings/setup_settings.h"
@@ -126,6 +126,8 @@ bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
     std::string archive = FetchForInstall(fetches[m]);
     if (Canceled()) return false;
     if (!IsChecked(transfer_.DownloadOnly)) {
+      // Its unpacked size is known now that it is at hand.
+      if (!HasRoom(static_cast<size_t>(m))) return false;
       view_.ShowActivity("Installing " + plan.LocalName[m] + " ...");
       const int64_t damagedBefore = DamagedEntryCount();
       const RunFetch* next = static_cast<size_t>(m) + 1 < fetches.size() ? &fetches[m + 1] : nullptr;
@@ -176,6 +178,7 @@ bool InstallRun::InstallPrograms() {
     } else if (!atHand) {
       NoteProgram(section, ArchiveFailure(fetched));
     } else {
+      if (!HasRoom(roomFiles_.size() - numbers.size() + k)) return false;
       RunFetch next;
       if (k + 1 < numbers.size()) next = ProgramFetch(numbers[k + 1]);
       InstallProgram(section, url, archive, fetched, PrefetchOf(k + 1 < numbers.size() ? &next : nullptr));

@@ -25,13 +25,6 @@ std::string OwnBaseName() {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// The long form of the program's folder, ending with a backslash; "" when unknown.
-std::string OwnFolder() {
-  std::string folder = DirectoryPart(OwnModulePath());
-  if (folder.empty()) return folder;
-  return WithTrailingBackslash(LongPathName(folder));
-}
-
 // The program's file name in its long form, as it lies in ownFolder; "" when
 // its long form cannot be told.
 std::string OwnLongName(const std::string& ownFolder) {
@@ -56,10 +49,10 @@ void InstallRun::Prepare() {
   installFolder_ = WithTrailingBackslash(choices_.installFolder);
   view_.ShowInstallFolder(installFolder_);
   const std::string& installFolder = installFolder_;
-  const std::string ownName = OwnLongName(OwnFolder());
+  const std::string ownName = OwnLongName(ProgramFolder());
   setupCopy_ = installFolder + (ownName.empty() ? OwnBaseName() + ".exe" : ownName);
 
-  if (LowerCase(installFolder) != LowerCase(OwnFolder())) MakeInstallFolderRunnable();
+  if (LowerCase(installFolder) != LowerCase(ProgramFolder())) MakeInstallFolderRunnable();
 
   // Also into the program's own folder and when only downloading.
   if (choices_.addIcons) {
@@ -82,7 +75,7 @@ void InstallRun::Prepare() {
 // the setup can be run again from there, offline. Every failure is passed over.
 void InstallRun::MakeInstallFolderRunnable() {
   const std::string& installFolder = installFolder_;
-  const std::string ownFolder = OwnFolder();
+  const std::string ownFolder = ProgramFolder();
   if (ownFolder.empty()) return;
   const std::string ownName = OwnLongName(ownFolder);
   if (!ownName.empty()) CopyOneFile(ownFolder + ownName, LongPathName(installFolder + ownName), false);

@@ -12,7 +12,19 @@ e2e_name="command-line test"
 # shellcheck source=tests/e2e/wine_e2e_common.sh
 . "$top/tests/e2e/wine_e2e_common.sh"
 
-e2e_cleanup_more() { "$top/tools/test-servers" stop "$work/servers" >/dev/null 2>&1 || true; }
+# A small disk of its own, mapped as X: (see "a disk too small" below), unmounted on every path once
+# Wine has let go of it (and, in the script's own mount namespace, gone with it even when killed).
+small_disk=
+unmount_small_disk() {
+  [ -n "$small_disk" ] || return 0
+  wineserver -k 2>/dev/null || true
+  umount "$small_disk" 2>/dev/null || umount -l "$small_disk"
+  small_disk=
+}
+e2e_cleanup_more() {
+  unmount_small_disk || true
+  "$top/tools/test-servers" stop "$work/servers" >/dev/null 2>&1 || true
+}
 e2e_start "$build/command-line-test"
 mkdir -p "$work/servers/www"
 "$top/tools/test-servers" start "$work/servers" >/dev/null
@@ -124,6 +136,47 @@ fresh_install
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=notes '/dir=Q:\nowhere' '/log=C:\folder.log'
 check "exit code 5" test "$code" = 5
 check "the reason logged" log_has folder.log 'The install folder cannot be made or written'
+
+echo "== a disk too small: exit 5 before any download, the numbers logged; with room, the install"
+fresh_install
+mkdir -p "$work/small-disk"
+mount -t tmpfs -o size=48m tmpfs "$work/small-disk"
+small_disk=$work/small-disk
+ln -sfn "$small_disk" "$WINEPREFIX/dosdevices/x:"
+# The setup runs from its install folder there (so it copies nothing of itself), with the archives
+# in its cache: their unpacked sizes are known before the run, and the disk has 32 KB left.
+mkdir -p "$small_disk/Brightwater/download"
+cp -r "$build/demo-www/files" "$build/demo-www/runtime" "$small_disk/Brightwater/download/"
+cp "$build/DARovad.exe" "$small_disk/Brightwater/DARovad.exe"
+avail=$(df -B1 --output=avail "$small_disk" | tail -n1)
+head -c $((avail - 32768)) /dev/zero >"$small_disk/filler"
+run 'X:\Brightwater\DARovad.exe' /quiet /programs=all '/dir=X:\Brightwater' '/log=C:\room.log'
+check "exit code 5" test "$code" = 5
+check "the box's numbers logged, answered Cancel" \
+  grep -qE 'Box "Not enough room on the disk: the installation needs [0-9.]+ (KB|MB) on X:, [0-9.]+ KB free\. .*": Cancel' \
+  "$drive_c/room.log"
+check "the sums logged" grep -qE 'Room needed: .*[0-9]+ bytes\) on X:, .* free, not enough' "$drive_c/room.log"
+check "no archive requested" sh -c "! grep -qE 'GET http://[^ ]*/(files|runtime)/' '$drive_c/room.log'"
+check "nothing unpacked" test ! -e "$small_disk/Brightwater/Editor"
+# Nothing of the notes' archive can be told before it comes (the catalogue gives no size of it);
+# once it is in the cache, its files are more than the disk has left.
+rm -rf "$small_disk/Brightwater/download/files" "$small_disk/Brightwater/download/runtime" "$small_disk/filler"
+avail=$(df -B1 --output=avail "$small_disk" | tail -n1)
+head -c $((avail - 65536)) /dev/zero >"$small_disk/filler"
+run 'X:\Brightwater\DARovad.exe' /quiet /programs=notes '/dir=X:\Brightwater' '/log=C:\room-late.log'
+check "an archive too large once it came: exit code 5" test "$code" = 5
+check "  it was fetched" grep -q 'GET http://[^ ]*/files/notes.zip: HTTP/1.1 200' "$drive_c/room-late.log"
+check "  then the box's numbers logged" \
+  grep -qE 'Box "Not enough room on the disk: the installation needs [0-9.]+ KB on X:, [0-9.]+ KB free\. ' \
+  "$drive_c/room-late.log"
+check "  nothing unpacked" test ! -e "$small_disk/Brightwater/Notes"
+rm "$small_disk/filler"
+run 'X:\Brightwater\DARovad.exe' /quiet /programs=all '/dir=X:\Brightwater' '/log=C:\room-made.log'
+check "room made: exit code 0" test "$code" = 0
+check "  the editor installed" test -f "$small_disk/Brightwater/Editor/editor.exe"
+unmount_small_disk
+rm -f "$WINEPREFIX/dosdevices/x:"
+wineserver -p </dev/null >/dev/null 2>&1
 
 echo "== offline without a catalogue: exit 4"
 fresh_install

@@ -2,13 +2,14 @@
 #
 # Sourced after setting top, build and e2e_name (the script's words for "skipped"). The demo
 # branding's base URL is 127.0.0.1:8321, which other tests rely on being unserved, so a script
-# moves into a network namespace of its own (root only) before anything else.
+# moves into a network namespace of its own (root only) before anything else; and into a mount
+# namespace of its own, so that a disk a script mounts goes with it even when it is killed.
 if [ -z "${DAROVAD_IN_OWN_NETWORK:-}" ]; then
   if [ "$(id -u)" != 0 ]; then
     echo "$e2e_name: needs root for its own network namespace; skipped"
     exit 77
   fi
-  exec unshare --net env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
+  exec unshare --net --mount env DAROVAD_IN_OWN_NETWORK=1 "$0" "$@"
 fi
 ip link set lo up
 

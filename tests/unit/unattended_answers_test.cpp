@@ -12,6 +12,7 @@
 #include "support/test_world.h"
 #include "transfer/download_file.h"
 #include "app/unattended_answers.h"
+#include "wizard/run_room.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ TEST(UnattendedAnswersTest, AnswersEachBoxByTheTable) {
       {kUnreachable, kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2, kAnswerRetry},
       {kUnreachable, kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2, kAnswerIgnore},
       {kUnreachable, kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2, kAnswerRetry},
+      // Nobody makes room: no retry.
+      {NoRoomText({{"C:", 2000, 1000}}), kBoxRetryCancel | kBoxIconExclamation, kAnswerCancel},
       // Another box in between starts the count again.
       {kInUse, kBoxRetryCancel | kBoxIconExclamation, kAnswerRetry},
       {kInUse, kBoxRetryCancel | kBoxIconExclamation, kAnswerRetry},
