@@ -179,20 +179,27 @@ check "its folder goes at the restart after it" log_has held.log 'Folder C:\Prog
 check "and the install folder after that" log_has held.log 'Folder C:\Program Files\Brightwater Software\ is removed when Windows next starts'
 check "nothing counted as kept" log_has held.log 'was removed; 0 item(s) kept, 1 file(s) left for the next restart.'
 
-echo "== the removal window: its caption and icon, and Esc cancels at the next step"
+echo "== the removal window: its caption and icon, while it waits at a file in use"
 fresh
 install notes
 hold_notes
 # There is no window manager here: Wine draws the frame and caption itself, as a shot must show them.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-# Passive, a file in use is retried three times a second apart while the window
-# handles its events: the removal waits there, between two tries, for Esc.
-timeout 180 wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes /passive '/log=C:\cancel.log' \
+timeout 180 wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes '/log=C:\shown.log' \
   >>"$work/wine.log" 2>&1 &
 removal=$!
-retried() { grep -q 'notes.exe is in use.*": Retry' "$drive_c/cancel.log" 2>/dev/null; }
 soon() { for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
-check "  (the removal waits at the file in use)" soon retried
+box_shown() { { xdotool search --onlyvisible --name '^DARovad$' 2>/dev/null || true; } | head -n1; }
+box_up() { [ -n "$(box_shown)" ]; }
+box_gone() { [ -z "$(box_shown)" ]; }
+window_up() { xdotool search --onlyvisible --name '^Remove Brightwater Notes$' >/dev/null 2>&1; }
+check "  (the question is asked)" soon box_up
+xdotool key Return
+check "  (and answered)" soon box_gone
+# Attended, a file in use asks Retry or Cancel and waits for the answer: the
+# window stands behind the box for as long as the test needs.
+waits_at_box() { window_up && box_up; }
+check "  (the removal waits at the file in use)" soon waits_at_box
 window=$(xdotool search --onlyvisible --name '^Remove Brightwater Notes$' 2>/dev/null | head -n1 || true)
 check "the window is up, with its caption" test -n "$window"
 check "  the setup's icon on it, for the caption and the taskbar" \
@@ -206,14 +213,42 @@ shot() {
     [ "$(identify -format %k "$1" 2>/dev/null || echo 1)" -gt 1 ]
 }
 check "  a screenshot of it" soon shot "$shots/uninstall-window.png"
+touch "$drive_c/hold.stop"
+wait "$holder" || true
+# Retry, now that the file is free; then the final box.
+for _ in $(seq 1 1800); do
+  kill -0 "$removal" 2>/dev/null || break
+  box=$(box_shown)
+  if [ -n "$box" ]; then
+    xdotool key Return
+    for _ in $(seq 1 50); do box_shown | grep -qx "$box" || break; sleep 0.1; done
+  fi
+  sleep 0.1
+done
+code=0; wait "$removal" || code=$?
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+check "  removed once the file was free: exit code 0" test "$code" = 0
+check "  after a Retry" log_has shown.log 'is in use and cannot be removed.'
+
+echo "== Esc cancels the removal at its next step"
+fresh
+install notes
+hold_notes
+# Passive, a file in use is retried three times a second apart while the window
+# handles its events: Esc, pressed once the first try failed, is read long
+# before the tries end.
+timeout 180 wine 'C:\Program Files\Brightwater Software\DARovad.exe' /uninstall=Notes /passive '/log=C:\cancel.log' \
+  >>"$work/wine.log" 2>&1 &
+removal=$!
+retried() { grep -q 'notes.exe is in use.*": Retry' "$drive_c/cancel.log" 2>/dev/null; }
+check "  (the removal waits at the file in use)" soon retried
 xdotool key Escape
+check "  the question asked and answered for the person who pressed Esc" \
+  soon log_has cancel.log 'Box "Are you sure you want to cancel the removal?": Yes'
 touch "$drive_c/hold.stop"
 code=0; wait "$removal" || code=$?
 wait "$holder" || true
-wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
 check "canceled: exit code 2" test "$code" = 2
-check "  the question asked and answered for the person who pressed Esc" \
-  log_has cancel.log 'Box "Are you sure you want to cancel the removal?": Yes'
 check "  stopped at the next step" log_has cancel.log 'Removing Notes was canceled'
 check "  the record kept for a later run" test -f "$install/installed/Notes.txt"
 check "  the uninstall entry kept" test -n "$(reg_value "$uninstall_key\\Brightwater_Notes" DisplayName)"
