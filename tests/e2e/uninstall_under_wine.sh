@@ -212,6 +212,8 @@ shot() {
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" 2>/dev/null &&
     [ "$(identify -format %k "$1" 2>/dev/null || echo 1)" -gt 1 ]
 }
+# The box sits over the window's middle; aside, it leaves the window to be seen.
+xdotool windowmove "$(box_shown)" 0 560 2>/dev/null || true
 check "  a screenshot of it" soon shot "$shots/uninstall-window.png"
 touch "$drive_c/hold.stop"
 wait "$holder" || true
