@@ -159,7 +159,7 @@ void SetupMain::LayOutDownload(Control* page) {
   ProgressFile = &Add(kPictureBox, "ProgressFile", page, kInnerLeft, 2940, kInnerWidth, 255);
   ProgressFile->visible = false;
   // The file's figures: bytes, speed and time left, or the files unpacked.
-  FileFigures = OnPage(Add(kLabel, "FileFigures", page, kInnerLeft, 3240, kInnerWidth, 195));
+  FileFigures = OnPage(Add(kLabel, "FileFigures", page, kInnerLeft, 3255, kInnerWidth, 195));
   Label4 = OnPage(Add(kLabel, "Label4", page, kInnerLeft, 3525, kInnerWidth, 195));
   ProgressTotal = &Add(kPictureBox, "ProgressTotal", page, kInnerLeft, 3795, kInnerWidth, 255);
   ProgressTotal->visible = false;

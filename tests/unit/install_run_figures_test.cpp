@@ -33,6 +33,8 @@ TEST(ExtractionFigures, AWalkOfThousandsOfEntriesShowsTheFirstEveryQuarterSecond
   EXPECT_EQ("3,000 of 3,000 files", line.texts.back());
 }
 
+class InstallRunFigures : public InstallRunTest {};
+
 vector<string> LogLinesWith(const string& log, const string& part) {
   vector<string> lines;
   for (size_t at = log.find(part); at != string::npos; at = log.find(part, at + 1))
@@ -40,7 +42,7 @@ vector<string> LogLinesWith(const string& log, const string& part) {
   return lines;
 }
 
-TEST_F(InstallRunTest, AWholeRunFillsTheTaskbarButtonAndLeavesItPlainAndAnUnattendedOneLogsItsFigures) {
+TEST_F(InstallRunFigures, AWholeRunFillsTheTaskbarButtonAndLeavesItPlainAndAnUnattendedOneLogsItsFigures) {
   const string log = install_.substr(0, install_.size() - 7) + "run.log";
   ASSERT_TRUE(OpenRunLog(log));
   w_->Transfer.LogFigures = true;
@@ -70,7 +72,7 @@ TEST_F(InstallRunTest, AWholeRunFillsTheTaskbarButtonAndLeavesItPlainAndAnUnatte
   EXPECT_EQ("", w_->FileFigures->caption) << "the run's end empties the line with the activity";
 }
 
-TEST_F(InstallRunTest, TheTaskbarButtonPausesWhileABoxWaitsAndTurnsRedAfterAFailure) {
+TEST_F(InstallRunFigures, TheTaskbarButtonPausesWhileABoxWaitsAndTurnsRedAfterAFailure) {
   ReachReadyPage(Catalogue(), {0, 1}, install_);
   Serve(FixtureBytes("runtime.zip"));
   Server().IgnoreConnect();
