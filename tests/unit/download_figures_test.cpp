@@ -8,6 +8,7 @@
 
 #include "files/run_log.h"
 #include "platform/posix/posix_event_loop.h"
+#include "support/line_recorder.h"
 #include "support/reply_files.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
@@ -16,17 +17,6 @@ namespace {
 
 std::string installFolder;
 std::string ReadInstallFolder() { return installFolder; }
-
-// The line as the window would get it: every text it was given, in order.
-class LineRecorder : public WindowPart {
- public:
-  bool Checked() const override { return false; }
-  void SetChecked(bool) override {}
-  std::string Text() const override { return texts.empty() ? "" : texts.back(); }
-  void SetText(const std::string& text) override { texts.push_back(text); }
-  void SetRunning(bool) override {}
-  std::vector<std::string> texts;
-};
 
 const int64_t KB = 1024;
 const std::string kPiece(KB, 'x');

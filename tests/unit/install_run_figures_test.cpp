@@ -3,20 +3,10 @@
 
 #include "files/run_log.h"
 #include "host/posix/posix_taskbar.h"
+#include "support/line_recorder.h"
 #include "wizard/extraction_figures.h"
 
 namespace {
-
-// The line as the window would get it: every text it was given, in order.
-class LineRecorder : public WindowPart {
- public:
-  bool Checked() const override { return false; }
-  void SetChecked(bool) override {}
-  std::string Text() const override { return texts.empty() ? "" : texts.back(); }
-  void SetText(const std::string& text) override { texts.push_back(text); }
-  void SetRunning(bool) override {}
-  vector<string> texts;
-};
 
 TEST(ExtractionFigures, AWalkOfThousandsOfEntriesShowsTheFirstEveryQuarterSecondAndTheLast) {
   TransferState transfer;
