@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
 #include "platform/socket_buffers.h"
@@ -170,32 +169,22 @@ bool SendQueued(Win32Socket& record) {
   return true;
 }
 
-// The block each recv reads into; only what came is copied on. Growing the
-// string by a whole piece before each recv would clear 2 MiB for every
-// notification, and on a slow link a notification brings a few KiB: that
-// clearing was most of the wizard's time during a 1 MiB/s download. The
-// block's pages are only mapped as far as a recv ever filled them.
-char* ReadBlock() {
-  static const std::unique_ptr<char[]> block(new char[kReadPiece]);
-  return block.get();
-}
-
-// Reads what has come into the socket's buffer into `into` after its first
-// `at` bytes; what lies beyond them is stale and goes. `into` ends at the last
+// Reads what has come into the socket's buffer straight into `into` after
+// its first `at` bytes; what lies beyond them is stale and is overwritten, so
+// only the part the string must grow by is cleared. `into` ends at the last
 // byte read; true when the peer's end came.
 bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t limit) {
   const bool untilEnd = limit == static_cast<size_t>(-1);
   size_t first = limit < kMostBytesPerRead ? limit : kMostBytesPerRead;
   if (into.capacity() < at + first) into.reserve(at + first);
-  if (into.size() > at) into.resize(at);
-  char* block = ReadBlock();
   size_t taken = 0;
   bool ended = false;
   while (taken < limit) {
     size_t want = limit - taken < kReadPiece ? limit - taken : kReadPiece;
-    int got = recv(record.handle, block, static_cast<int>(want), 0);
+    if (into.size() < at + want) into.resize(at + want);
+    int got = recv(record.handle, &into[at], static_cast<int>(want), 0);
     if (got > 0) {
-      into.append(block, static_cast<size_t>(got));
+      at += static_cast<size_t>(got);
       taken += static_cast<size_t>(got);
       // A short read took what had come; asking again would only hear that
       // nothing waits, at the cost of a round trip. Later bytes post FD_READ.
@@ -206,6 +195,7 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
     ended = !(got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK);
     break;
   }
+  into.resize(at);
   return ended;
 }
 
