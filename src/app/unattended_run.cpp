@@ -106,6 +106,8 @@ void ApplyWindowChoices(SetupMain& w, const CommandLineChoices& choices) {
 
 int RunUnattended(SetupMain& w, const CommandLineChoices& choices, std::string* reason) {
   ApplyWindowChoices(w, choices);
+  // Nobody may watch the window: the log carries its figures, once a second.
+  w.Transfer.LogFigures = true;
   LogEvent(std::string("Settings: ") + (w.OfflineInstall->value ? "offline" : "online") +
            (w.DownloadOnly->value ? ", download only" : "") +
            (w.UseProxy->value ? ", proxy " + w.ProxyHost->caption + ":" + w.ProxyPort->caption : ", no proxy") +

@@ -24,6 +24,7 @@
 #include "transfer/transfer_state.h"
 #include "ui/form.h"
 #include "ui/progress_bar.h"
+#include "ui/taskbar_button.h"
 #include "wizard/catalogue_view.h"
 #include "wizard/install_run.h"
 #include "wizard/install_view.h"
@@ -81,6 +82,7 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
   Control* NoVersionCheck;
   Control* Label3;
   Control* ProgressFile;
+  Control* FileFigures;  // under the file bar: "3.2 MB of 45.0 MB, 12.4 MB/s, 4 s left"
   Control* Label4;
   Control* ProgressTotal;
 
@@ -109,6 +111,8 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
   bool SetupCanceled = false;  // set by a confirmed cancel; never cleared
   ProgressBar FileBar;         // drawn in ProgressFile
   ProgressBar TotalBar;        // drawn in ProgressTotal
+  // The run's share on the taskbar button, paused while a box waits (setup_main_taskbar.cpp).
+  TaskbarProgress Taskbar;
   // The engine's state with the socket Sock; its window parts point into this window.
   TransferState Transfer;
 
@@ -139,6 +143,10 @@ class SetupMain : public Form, private CatalogueView, private InstallView {
   void BindTransfer();
   void BindChrome();  // the brand button, the links, the small icon (setup_main_chrome.cpp)
   void BindLogLink();  // setup_main_final.cpp
+  void BindTaskbar();    // the boxes pause the button (setup_main_taskbar.cpp)
+  void UnbindTaskbar();
+  // The whole run's share on the button; red once a file or program failed.
+  void ShowRunOnTaskbar(int32_t percent);
 
   void SetUpProgressBars();
   void TakeOverProxySettings();

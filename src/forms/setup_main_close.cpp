@@ -31,4 +31,5 @@ void SetupMain::ShowCanceledPage() {
   SwapPages(3, CurrentPage);
   ShowCloseButtonOnly();
   SetupCanceled = true;
+  Taskbar.Clear();
 }

@@ -39,6 +39,7 @@ void SetupMain::ShowInstallStarting() {
   NoVersionCheck->SetVisible(false);
   FileBar.SetValue(0);
   TotalBar.SetValue(0);
+  Taskbar.SetPercent(0);
   Label5->SetCaption("Downloading and installing selected programs...");
   Label4->SetCaption("Installation progress");
 }
@@ -52,10 +53,14 @@ void SetupMain::ShowProgressBars() {
   ProgressTotal->SetVisible(true);
 }
 
-void SetupMain::ShowTotalProgress(int32_t percent) { TotalBar.SetValue(percent); }
+void SetupMain::ShowTotalProgress(int32_t percent) {
+  TotalBar.SetValue(percent);
+  ShowRunOnTaskbar(percent);
+}
 
 void SetupMain::ShowInstallEnded(bool succeeded) {
   Label3->SetCaption("");
+  FileFigures->SetCaption("");
   if (succeeded) {
     // The final page keeps its designed texts.
     Label4->SetCaption("Installation complete.");
@@ -65,6 +70,12 @@ void SetupMain::ShowInstallEnded(bool succeeded) {
     FinalTitle->SetCaption("Installation incomplete");
   }
   // What went in, complete or not, is finished by the restart.
+  // A whole run leaves the button plain; an incomplete one stays red where it ended.
+  if (succeeded) {
+    Taskbar.Clear();
+  } else {
+    Taskbar.SetFailed();
+  }
   const std::string restart = "\r\n\r\nRestart your computer to complete the installation.";
   if (RestartNeeded() && !EndsWith(FinalMessage->caption, restart)) FinalMessage->SetCaption(FinalMessage->caption + restart);
   if (!succeeded) ShowNotInstalled();

@@ -39,7 +39,7 @@ Control* OnPage(Control& control) {
 
 }  // namespace
 
-SetupMain::SetupMain() : Form("SetupMain") {
+SetupMain::SetupMain() : Form("SetupMain"), Taskbar(*this) {
   width = 7470;
   height = 5340;
   border = kBorderFixedSingle;
@@ -50,6 +50,7 @@ SetupMain::SetupMain() : Form("SetupMain") {
   LayOutButtons();
   BindEvents();
   BindTransfer();
+  BindTaskbar();
 }
 
 Control* SetupMain::Page(int index) const {
@@ -155,10 +156,12 @@ void SetupMain::LayOutDownload(Control* page) {
   NoVersionCheck->wordWrap = true;
   Label3 = OnPage(Add(kLabel, "Label3", page, kInnerLeft, 2310, kInnerWidth, 585));
   Label3->wordWrap = true;
-  ProgressFile = &Add(kPictureBox, "ProgressFile", page, kInnerLeft, 3000, kInnerWidth, 255);
+  ProgressFile = &Add(kPictureBox, "ProgressFile", page, kInnerLeft, 2940, kInnerWidth, 255);
   ProgressFile->visible = false;
-  Label4 = OnPage(Add(kLabel, "Label4", page, kInnerLeft, 3330, kInnerWidth, 195));
-  ProgressTotal = &Add(kPictureBox, "ProgressTotal", page, kInnerLeft, 3630, kInnerWidth, 255);
+  // The file's figures: bytes, speed and time left, or the files unpacked.
+  FileFigures = OnPage(Add(kLabel, "FileFigures", page, kInnerLeft, 3255, kInnerWidth, 195));
+  Label4 = OnPage(Add(kLabel, "Label4", page, kInnerLeft, 3525, kInnerWidth, 195));
+  ProgressTotal = &Add(kPictureBox, "ProgressTotal", page, kInnerLeft, 3795, kInnerWidth, 255);
   ProgressTotal->visible = false;
 }
 

@@ -19,6 +19,7 @@ std::string WindowInstallFolder() {
 void SetupMain::BindTransfer() {
   Transfer.SetTimeOut = SetTimeOut;
   Transfer.FileBar = &FileBar;
+  Transfer.FileFigures = FileFigures;
   Transfer.SetupCanceled = &SetupCanceled;
   Transfer.OfflineInstall = OfflineInstall;
   Transfer.DownloadOnly = DownloadOnly;
@@ -39,6 +40,7 @@ void SetupMain::BindTransfer() {
 }
 
 SetupMain::~SetupMain() {
+  UnbindTaskbar();
   SocketDestroy(Transfer.Sock);
   CloseReplyFiles(Transfer);
   if (cacheWindow == this) {

@@ -26,6 +26,7 @@ void InstallProgramArchive(const std::string& archivePath, const std::string& fo
       archivePath, folder, false,
       [&](unzFile archive, const ZipEntry& entry, const std::string& destination) {
         did.folder = destination;
+        if (did.progress) did.progress(entry.number, entry.entries);
         ArchiveFile file;
         file.path = entry.outputPath;
         // Only a runtime archive asks: an extra lookup per entry is what the walk is tuned to avoid.

@@ -37,6 +37,9 @@ struct ArchiveInstall {
   bool groupLooked = false;  // groupExisted was read before the commit (PlanProgramShortcut)
   // Set by the caller: work that overlaps the writers' once the walk has handed every entry on.
   std::function<void()> meanwhile;
+  // Set by the caller: told of each entry the walk reaches, its number from 1
+  // and the archive's count of entries, on the walk's (the UI) thread.
+  std::function<void(int64_t number, int64_t entries)> progress;
 };
 
 // Extracts the whole archive into folder, replacing only files older than the

@@ -100,12 +100,18 @@ bool WalkEntries(const std::string& archivePath, const std::string& destination,
   bool made = false;
   std::set<std::string> handedOn;
   std::string folded;
+  unz_global_info64 global{};
+  const int64_t entries =
+      unzGetGlobalInfo64(archive.get(), &global) == UNZ_OK ? static_cast<int64_t>(global.number_entry) : 0;
+  int64_t number = 0;
   for (bool first = true;; first = false) {
     ZipEntry entry;
     if (!ReadCurrentEntry(archive.get(), destination, &entry)) {
       if (!first) NoteBrokenStructure();
       return !first;
     }
+    entry.number = ++number;
+    entry.entries = entries;
     if (IsSafeEntryName(entry.name)) {
       std::string folder = destination + DirectoryPart(entry.name);
       if (folder != ensured) {

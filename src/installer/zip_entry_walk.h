@@ -17,6 +17,10 @@ struct ZipEntry {
   bool isFolder = false;   // the name ends with a backslash
   unz_file_info64 info{};  // minizip's record of the entry
   DateTime date = 0;       // ZipEntryDate of info.tmu_date, local time
+  // Its place in the archive's directory, from 1, and the directory's count
+  // of entries (folders and unsafe names among them): how far the walk is.
+  int64_t number = 0;
+  int64_t entries = 0;
   // Nothing stands at outputPath: the walk made its folder and has not handed
   // on this name before. False means only "not known".
   bool knownAbsent = false;

@@ -42,6 +42,11 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 typedef void (*MessageBoxWatcher)(const std::string& text, int style, int answer);
 void SetMessageBoxWatcher(MessageBoxWatcher watcher);
 
+// Told when a box begins to wait for a person's answer (true) and when it has
+// it (false); boxes answered by the rule never wait. nullptr for none.
+typedef void (*MessageBoxWaitListener)(bool waiting);
+void SetMessageBoxWaitListener(MessageBoxWaitListener listener);
+
 // The box itself, as each platform body shows it; ShowMessageBox calls it when
 // no answerer is set.
 int ShowPlatformMessageBox(const std::string& text, int style);

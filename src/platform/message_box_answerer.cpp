@@ -5,6 +5,14 @@ namespace {
 
 MessageBoxAnswerer currentAnswerer = nullptr;
 MessageBoxWatcher currentWatcher = nullptr;
+MessageBoxWaitListener currentListener = nullptr;
+
+int WaitForAnswer(const std::string& text, int style) {
+  if (currentListener != nullptr) currentListener(true);
+  int answer = ShowPlatformMessageBox(text, style);
+  if (currentListener != nullptr) currentListener(false);
+  return answer;
+}
 
 }  // namespace
 
@@ -12,8 +20,10 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) { currentAnswerer = answ
 
 void SetMessageBoxWatcher(MessageBoxWatcher watcher) { currentWatcher = watcher; }
 
+void SetMessageBoxWaitListener(MessageBoxWaitListener listener) { currentListener = listener; }
+
 int ShowMessageBox(const std::string& text, int style) {
-  int answer = currentAnswerer != nullptr ? currentAnswerer(text, style) : ShowPlatformMessageBox(text, style);
+  int answer = currentAnswerer != nullptr ? currentAnswerer(text, style) : WaitForAnswer(text, style);
   if (currentWatcher != nullptr) currentWatcher(text, style, answer);
   return answer;
 }

@@ -132,4 +132,6 @@ void SockClose(TransferState& t) {
 
 void SetTimeOutTick(TransferState& t) {
   if (t.TimeOutTicks < INT16_MAX) ++t.TimeOutTicks;
+  // A second without a byte: the speed shown falls, rather than stand at its last value.
+  UpdateDownloadFigures(t);
 }

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/file_times.h"
 #include "transfer/cache_path.h"
+#include "transfer/download_figures.h"
 #include "transfer/http_date.h"
 #include "transfer/pinned_body.h"
 #include "transfer/receive_buffer.h"
@@ -87,9 +88,11 @@ void TakeBodyBytes(TransferState& state, const char* data, size_t size) {
     if (IsPinned(state)) HashWrittenBytes(state, state.Body.WriteOffset, data, size, written);
   }
   state.Body.WriteOffset = AddClamped(state.Body.WriteOffset, size);
+  UpdateDownloadFigures(state);
 }
 
 void EndBody(TransferState& state) {
+  EndDownloadFigures(state);
   if (!state.Body.DiscardBody) CloseReplyFiles(state);
   state.CommandComplete = true;
 }
@@ -160,6 +163,7 @@ void OpenReplyFile(TransferState& state, const std::string& file) {
     }
   }
   state.Body.FileNumber = OpenFileHandle(file, kOpenOrCreate, kShareReadWrite);
+  StartDownloadFigures(state);
 }
 
 // Takes the header once its blank line is in; the bytes before `scanned`

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/sha256.h"
 #include "transfer/background_hash.h"
+#include "transfer/download_figures.h"
 #include "platform/socket_control.h"
 #include "transfer/window_parts.h"
 
@@ -79,10 +80,14 @@ struct TransferState {
   FileHandle CloseFileNumber = kNoFile;
   ReplyBody Body;
   PinnedBody Pinned;
+  DownloadFigures Figures;
+  // An unattended run: the figures also go to the run's log, once a second.
+  bool LogFigures = false;
 
   // The window's parts the engine reads and changes, bound by the window.
   WindowPart* SetTimeOut = nullptr;  // the 1000 ms timer of waits
   ProgressMeter* FileBar = nullptr;
+  WindowPart* FileFigures = nullptr;  // the line under the file bar
   bool* SetupCanceled = nullptr;
   WindowPart* OfflineInstall = nullptr;
   WindowPart* DownloadOnly = nullptr;

@@ -11,8 +11,9 @@ class WindowPart {
   // A check box: checked, and set so (a different state raises its Click).
   virtual bool Checked() const = 0;
   virtual void SetChecked(bool on) = 0;
-  // A text box's text.
+  // A text box's text, or a label's caption.
   virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
   // A timer: started or stopped.
   virtual void SetRunning(bool on) = 0;
 

@@ -158,6 +158,7 @@ class Control final : public WindowPart {
   bool Checked() const override { return value != 0; }
   void SetChecked(bool on) override { SetValue(on ? 1 : 0); }
   std::string Text() const override { return caption; }
+  void SetText(const std::string& text) override { SetCaption(text); }
   void SetRunning(bool on) override { SetEnabled(on); }
 
   // Effective visibility: this control and every container up to the form.

@@ -14,6 +14,7 @@
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
+#include "wizard/extraction_figures.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
                                 const InstallOutcome& fetched, const std::function<void()>& meanwhile) {
@@ -44,6 +45,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   }
   facts.archive.transaction = &transaction;
   facts.archive.meanwhile = meanwhile;
+  facts.archive.progress = ExtractionFigures(transfer_, name);
   const int64_t damagedBefore = DamagedEntryCount();
   InstallProgramArchive(archive, facts.folder, facts.linkName, exeFile, choices_.addIcons, &facts.archive);
   const bool damaged = DamagedEntryCount() != damagedBefore;

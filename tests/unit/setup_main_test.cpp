@@ -210,6 +210,7 @@ TEST_F(SetupMainTest, ControlsWithCaptionsAndStatesAfterLoad) {
        "&Download runtime files even if up-to-date versions are already installed", true, true, 0},
       {"Label3", "SetupStep(2)", kLabel, "", true, true, 0},
       {"ProgressFile", "SetupStep(2)", kPictureBox, "", false, true, 0},
+      {"FileFigures", "SetupStep(2)", kLabel, "", true, true, 0},
       {"Label4", "SetupStep(2)", kLabel, "", true, true, 0},
       {"ProgressTotal", "SetupStep(2)", kPictureBox, "", false, true, 0},
       {"FinalTitle", "SetupStep(3)", kLabel, "Installation complete", true, true, 0},

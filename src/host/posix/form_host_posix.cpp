@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/posix/posix_host.h"
+#include "host/posix/posix_taskbar.h"
 #include "host/posix/posix_host_internal.h"
 #include "host/posix/posix_front_window.h"
 #include "host/posix/posix_shell.h"
@@ -174,5 +175,6 @@ void ResetPosixHost() {
   ForgetShellOpenings();
   ForgetAfterExitRequests();
   ForgetOtherSetupWindow();
+  ForgetTaskbarCalls();
   ResetSetupLocks();
 }

@@ -241,6 +241,7 @@ bool RegisterHostClasses() {
   static bool registered = false;
   if (registered) return true;
   LendMessageRouting();
+  AllowTaskbarButtonMessage();
   WNDCLASSEXA form = {};
   form.cbSize = sizeof form;
   form.lpfnWndProc = HostWindowProc;
@@ -259,6 +260,10 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   ControlWindow* box = formWindow == nullptr ? ControlOfWindow(window) : nullptr;
   if (formWindow == nullptr && box == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   FormWindow* owner = formWindow != nullptr ? formWindow : FormOfControl(box->control);
+  if (formWindow != nullptr && message != 0 && message == TaskbarButtonMessage()) {
+    TaskbarButtonCreated(window);
+    return 0;
+  }
 
   switch (message) {
     case WM_COMMAND:

@@ -68,6 +68,13 @@ bool RegisterHostClasses();
 void LendMessageRouting();
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The taskbar button (taskbar_button_win32.cpp): Explorer's "TaskbarButtonCreated"
+// message, let through to an elevated setup (RegisterHostClasses does), and
+// the form window's answer to it: the last progress shown again.
+UINT TaskbarButtonMessage();
+void AllowTaskbarButtonMessage();
+void TaskbarButtonCreated(HWND window);
+
 // Control windows (control_windows_win32.cpp).
 bool CreateControlWindow(FormWindow& formWindow, Control& control);
 void ApplyControlChange(FormWindow& formWindow, ControlWindow& record, ControlProperty property);
