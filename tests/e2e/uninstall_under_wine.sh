@@ -191,11 +191,11 @@ removal=$!
 soon() { for _ in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 box_shown() { { xdotool search --onlyvisible --name '^DARovad$' 2>/dev/null || true; } | head -n1; }
 box_up() { [ -n "$(box_shown)" ]; }
-box_gone() { [ -z "$(box_shown)" ]; }
 window_up() { xdotool search --onlyvisible --name '^Remove Brightwater Notes$' >/dev/null 2>&1; }
 check "  (the question is asked)" soon box_up
 xdotool key Return
-check "  (and answered)" soon box_gone
+# The next box, the file in use, may follow at once: the log tells the answer.
+check "  (and answered)" soon log_has shown.log 'Box "Do you want to remove Brightwater Notes and all of its parts?": Yes'
 # Attended, a file in use asks Retry or Cancel and waits for the answer: the
 # window stands behind the box for as long as the test needs.
 waits_at_box() { window_up && box_up; }
