@@ -64,12 +64,7 @@ TEST_F(InstallRunFigures, AWholeRunFillsTheTaskbarButtonAndLeavesItPlainAndAnUna
 
 TEST_F(InstallRunFigures, TheTaskbarButtonPausesWhileABoxWaitsAndTurnsRedAfterAFailure) {
   ReachReadyPage(Catalogue(), {0, 1}, install_);
-  Serve(FixtureBytes("runtime.zip"));
-  Server().IgnoreConnect();
-  ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
-  Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("game.zip"));
-  Serve(FixtureBytes("game.zip"));
+  ServeWithTheSecondFileSkipped();
   ForgetTaskbarCalls();
   Finish();
 

@@ -157,6 +157,16 @@ class InstallRunTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) Serve(FixtureBytes("runtime.zip"));
     for (int i = 0; i < 2; ++i) Serve(FixtureBytes("game.zip"));
   }
+  // Both programs' five files, but the second runtime file's server stays
+  // silent until the connection gives up, and the box is answered Ignore.
+  void ServeWithTheSecondFileSkipped() {
+    Serve(FixtureBytes("runtime.zip"));
+    Server().IgnoreConnect();
+    ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
+    Serve(FixtureBytes("runtime.zip"));
+    Serve(FixtureBytes("game.zip"));
+    Serve(FixtureBytes("game.zip"));
+  }
 
   // From the welcome page, with the catalogue where the catalogue step leaves it,
   // to the ready page with these programs selected.

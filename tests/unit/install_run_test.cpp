@@ -218,13 +218,7 @@ TEST_F(InstallRunTest, ACatalogueGoneBeforeFinishIsFetchedIntoTheInstallFolder) 
 
 TEST_F(InstallRunTest, ASkippedDownloadMakesTheRunIncompleteAndTheRunGoesOn) {
   ReachReadyPage(Catalogue(), {0, 1}, install_);
-  Serve(FixtureBytes("runtime.zip"));
-  // Silent until the connection gives up.
-  Server().IgnoreConnect();
-  ExpectMessageBox(kCouldNotConnect, kChoiceStyle, kAnswerIgnore);
-  Serve(FixtureBytes("runtime.zip"));
-  Serve(FixtureBytes("game.zip"));
-  Serve(FixtureBytes("game.zip"));
+  ServeWithTheSecondFileSkipped();
   Finish();
 
   EXPECT_EQ((vector<string>{"GET /rt/one.zip HTTP/1.1", "GET /rt/three.zip HTTP/1.1", "GET /files/editor.zip HTTP/1.1",
