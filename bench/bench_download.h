@@ -19,13 +19,19 @@ inline std::string BenchInstallFolder(const std::string& argument) {
 }
 
 // Shows the window with folder as its install folder, online and without a
-// proxy, aimed at url's path; what the cache holds of the file stays.
+// proxy, aimed at url's path; what the cache holds of the file stays. The
+// download page is shown with its bars, as during a user's install run, so
+// that what a download costs includes the drawing a user sees.
 inline void AimBenchWindow(SetupMain& window, const std::string& folder, const std::string& url) {
   SetupSettings.UserAgentLine = "User-Agent: DARovad/bench\r\n";
   window.Show();
   window.InstallPath->SetCaption(folder);
   window.UseProxy->SetValue(0);
   window.OfflineInstall->SetValue(0);
+  window.SetupStep[0]->SetVisible(false);
+  window.SetupStep[2]->SetVisible(true);
+  window.ProgressFile->SetVisible(true);
+  window.ProgressTotal->SetVisible(true);
   window.Transfer.TargetFile = UrlPathPart(url);
 }
 

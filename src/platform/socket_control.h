@@ -50,6 +50,10 @@ int SocketState(SocketId socket);
 // takes them. False (nothing queued) unless the socket is connected, or when
 // the connection has failed (the state is then error).
 bool SocketSendData(SocketId socket, const std::string& bytes);
+// The bytes the reply being read still needs, -1 when not known (the
+// default, and again after each send): a slow stream's reads, taken in gulps a
+// rest apart, are spaced so that its last bytes are read as they come.
+void SocketExpectBytes(SocketId socket, int64_t bytes);
 // Moves every byte received so far into *bytes, appending to what it holds;
 // nothing when none came. Bytes are received while the thread pumps: each
 // DataArrival follows bytes that came, and bytes a handler leaves unread stay

@@ -19,6 +19,7 @@ void ForgetConnection(SocketRecord& record) {
   record.state = kSocketClosed;
   record.received.clear();
   record.unsent.clear();
+  record.awaited = -1;
   ++record.generation;
 }
 
@@ -37,6 +38,11 @@ bool SocketSetLocalPort(SocketId socket, int32_t port) {
 int SocketState(SocketId socket) {
   SocketRecord* record = FindSocketRecord(socket);
   return record == nullptr ? kSocketClosed : record->state;
+}
+
+void SocketExpectBytes(SocketId socket, int64_t bytes) {
+  SocketRecord* record = FindSocketRecord(socket);
+  if (record != nullptr) record->awaited = bytes < 0 ? -1 : bytes;
 }
 
 void SocketGetData(SocketId socket, std::string* bytes) {

@@ -5,6 +5,7 @@
 // and anything else the system hands it, stays in the body.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/socket_control.h"
@@ -21,6 +22,7 @@ struct SocketRecord {
   // read goes into it, so its memory is neither allocated nor cleared again.
   std::string spare;
   std::string unsent;  // queued bytes the network has not taken yet
+  int64_t awaited = -1;  // SocketExpectBytes: what the reply still needs
 };
 
 // The body's record of the socket; nullptr for an unknown one. Each body defines it.

@@ -131,6 +131,7 @@ DownloadStep SendAndRead(DownloadRun& run) {
   TransferState& t = run.t;
   const std::string request = BuildRequest(t, run.secure);
   if (t.FileBar != nullptr) t.FileBar->SetValue(0);
+  t.FileBarShown = UpdatePace();
   ClearDownloadFigures(t);
   t.ReplyAbandoned = false;
   // Only a body this reply writes moves them; the log counts it for this reply.

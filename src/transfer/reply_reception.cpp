@@ -6,6 +6,7 @@
 #include "files/date_time.h"
 #include "platform/file_system.h"
 #include "platform/file_times.h"
+#include "platform/tick_clock.h"
 #include "transfer/cache_path.h"
 #include "transfer/download_figures.h"
 #include "transfer/http_date.h"
@@ -62,9 +63,13 @@ int64_t WholePercent(int64_t done, int64_t total) {
 void UpdateProgress(TransferState& state) {
   if (state.ExpectedLength <= 0 || state.FileBar == nullptr) return;
   // Setting Value repaints the bar; a piece of a large file mostly leaves the
-  // whole percent where it was, and the repaint would show nothing new.
+  // whole percent where it was, and the repaint would show nothing new. A
+  // repaint costs the window system a dozen drawing calls, so the bar moves
+  // at the pace of the figures' line under it, and always to its end.
   double percent = static_cast<double>(WholePercent(state.Body.WriteOffset, state.ExpectedLength));
-  if (state.FileBar->Value() != percent) state.FileBar->SetValue(percent);
+  if (state.FileBar->Value() == percent) return;
+  if (!UpdateDue(state.FileBarShown, TickClockMs(), kFiguresShowEveryMs, percent >= 100)) return;
+  state.FileBar->SetValue(percent);
 }
 
 // False when any of the bytes did not reach the file.
@@ -277,6 +282,8 @@ void TakeChunks(TransferState& state, size_t scanned) {
 void TakeDelimitedBody(TransferState& state, const char* data, size_t size) {
   TakeBodyBytes(state, data, size);
   if (state.Body.WithLength) {
+    // The socket spaces a slow stream's reads so as to read these as they come.
+    SocketExpectBytes(state.Sock, std::max<int64_t>(state.ExpectedLength - state.Body.WriteOffset, 0));
     UpdateProgress(state);
     if (state.Body.WriteOffset >= state.ExpectedLength) EndBody(state);
   } else if (!state.Body.DiscardBody) {

@@ -81,6 +81,8 @@ struct TransferState {
   ReplyBody Body;
   PinnedBody Pinned;
   DownloadFigures Figures;
+  // The file bar's last repaint; each request starts it anew.
+  UpdatePace FileBarShown;
   // An unattended run: the figures also go to the run's log, once a second.
   bool LogFigures = false;
 

@@ -9,6 +9,7 @@
 
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
+#include "platform/posix/posix_event_loop.h"
 #include "support/reply_files.h"
 #include "support/test_world.h"
 #include "transfer/cache_path.h"
@@ -51,6 +52,7 @@ class ReplyReception : public testing::Test {
     state.ExpectedLength = 0;
     ClearReceived(state);
     state.Body = ReplyBody();
+    state.FileBarShown = UpdatePace();
     bar.SetValue(0);
   }
   void Feed(const std::vector<std::string>& pieces) { FeedReply(state, pieces); }
@@ -230,7 +232,7 @@ TEST_F(ReplyReception, RangesContinueOrReplaceTheCacheFile) {
     std::string old;  // kMissing for none
     std::string fields;
     std::vector<std::string> body;
-    std::vector<double> bar;  // after the header, then after each body piece
+    std::vector<double> bar;  // after the header, then after each body piece, a repaint's pace apart
     std::string expected;
   };
   const std::string a100(100, 'a'), b60(60, 'b'), b40(40, 'b');
@@ -253,6 +255,7 @@ TEST_F(ReplyReception, RangesContinueOrReplaceTheCacheFile) {
     EXPECT_EQ(bar.Value(), c.bar[0]);
     for (size_t i = 0; i < c.body.size(); ++i) {
       EXPECT_FALSE(state.CommandComplete);
+      AdvanceVirtualClock(kFiguresShowEveryMs);
       Feed({c.body[i]});
       EXPECT_EQ(bar.Value(), c.bar[i + 1]);
     }
@@ -285,6 +288,24 @@ TEST_F(ReplyReception, RangeThatStartsElsewhereEndsAtTheHeaderWithNothingWritten
     EXPECT_EQ(state.Body.FileNumber, kNoFile);
     EXPECT_EQ(Cached(), c.old);
   }
+}
+
+TEST_F(ReplyReception, TheFileBarRepaintsFourTimesASecondAtMostAndAlwaysAtItsEnd) {
+  Feed({"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"});
+  const std::string piece(5, 'p');
+  std::vector<double> seen;
+  auto feedPiece = [&](int64_t afterMs) {
+    AdvanceVirtualClock(afterMs);
+    Feed({piece});
+    seen.push_back(bar.Value());
+  };
+  feedPiece(0);                                   // the first change shows at once
+  for (int i = 0; i < 8; ++i) feedPiece(10);      // then not within a quarter second
+  feedPiece(kFiguresShowEveryMs - 81);
+  feedPiece(1);                                   // a quarter second on: the bar catches up
+  for (int i = 0; i < 9; ++i) feedPiece(0);       // and the last piece shows whatever the time
+  EXPECT_EQ(seen, (std::vector<double>{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 55, 55, 55, 55, 55, 55, 55, 55, 55, 100}));
+  EXPECT_TRUE(state.CommandComplete);
 }
 
 TEST_F(ReplyReception, OffsetsBeyondFourGigabytesAre64Bit) {

@@ -21,6 +21,10 @@ struct CanvasImage {
   HBITMAP bitmap = 0;
   HGDIOBJ previousBitmap = 0;
   int width = 0, height = 0;
+  // The window was invalidated and has not painted since: further drawing
+  // needs no new invalidation (under Wine each one is a server round trip,
+  // and a bar's repaint is a dozen drawing calls).
+  bool invalid = false;
 };
 
 std::map<const Control*, CanvasImage>& Images() {
@@ -89,7 +93,13 @@ CanvasImage* ImageFor(Control& box) {
 // window must not pass 0 here, which would invalidate every window.
 void Invalidate(const Control& box) {
   HWND window = HostWindowOf(box);
-  if (window != 0) InvalidateRect(window, 0, FALSE);
+  if (window == 0) return;
+  std::map<const Control*, CanvasImage>::iterator found = Images().find(&box);
+  if (found != Images().end()) {
+    if (found->second.invalid) return;
+    found->second.invalid = true;
+  }
+  InvalidateRect(window, 0, FALSE);
 }
 
 int TextLength(const std::string& text) {
@@ -226,7 +236,8 @@ uint32_t SystemColor(int index) {
 bool PaintCanvasInto(Control& box, HDC dc) {
   std::map<const Control*, CanvasImage>::iterator found = Images().find(&box);
   if (found == Images().end() || found->second.dc == 0) return false;
-  const CanvasImage& image = found->second;
+  CanvasImage& image = found->second;
+  image.invalid = false;
   BitBlt(dc, 0, 0, image.width, image.height, image.dc, 0, 0, SRCCOPY);
   return true;
 }

@@ -300,6 +300,7 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
 bool SocketSendData(SocketId socket, const std::string& bytes) {
   PosixSocket* record = Find(socket);
   if (record == nullptr || record->state != kSocketConnected) return false;
+  record->awaited = -1;
   if (record->script >= 0) {
     if (PosixScriptSend(record->script, bytes)) return true;
     FailConnection(*record);

@@ -14,10 +14,14 @@
 #include "platform/socket_connect_rules.h"
 #include "platform/socket_control.h"
 #include "platform/socket_events.h"
+#include "platform/socket_read_rest.h"
 #include "platform/socket_record.h"
+#include "platform/tick_clock.h"
 #include "platform/win32/tls_client_win32.h"
 
 namespace {
+
+const size_t kAssumedReceiveBuffer = 64 * 1024;  // when the system does not say
 
 struct Win32Socket : SocketRecord {
   SOCKET handle = INVALID_SOCKET;
@@ -33,6 +37,13 @@ struct Win32Socket : SocketRecord {
   bool handshaking = false;
   std::string sealed;
   size_t sealedStart = 0;
+  // A slow stream is read in gulps (platform/socket_read_rest.h): while it
+  // rests, the socket asks for no FD_READ and reads at each tick of its rest
+  // timer (its id is the socket's), so a gulp costs one wake-up, not two.
+  ReadRest rest;
+  size_t buffer = kAssumedReceiveBuffer;  // the receive buffer the system gave
+  bool resting = false;
+  int64_t restPeriod = 0;  // the timer's period while resting, ms
 };
 
 std::map<SocketId, Win32Socket> sockets;
@@ -65,6 +76,50 @@ Win32Socket* Find(SocketId socket) {
   return found == sockets.end() ? nullptr : &found->second;
 }
 
+// Notifications of a connected socket, and while it rests: only its end.
+const long kConnectedEvents = FD_READ | FD_WRITE | FD_CLOSE;
+const long kRestingEvents = FD_CLOSE;
+
+// The rest ends: reads follow notifications again, and Winsock posts FD_READ
+// at once for bytes already waiting. `ask` is false for a connection that is
+// ending, whose notifications no longer matter.
+void LeaveRest(SocketId socket, Win32Socket& record, bool ask) {
+  if (!record.resting) return;
+  KillTimer(notifyWindow, static_cast<UINT_PTR>(socket));
+  record.resting = false;
+  if (ask && record.handle != INVALID_SOCKET) WSAAsyncSelect(record.handle, notifyWindow, record.message, kConnectedEvents);
+}
+
+void EndRest(SocketId socket, Win32Socket& record, bool ask) {
+  LeaveRest(socket, record, ask);
+  EndReadRest(record.rest);
+}
+
+// After a read and its handlers: rest, change the rest's pace, or end it, by
+// the stream's pace and what the reply still needs.
+void PaceReads(SocketId socket, Win32Socket& record) {
+  if (record.state != kSocketConnected || record.handle == INVALID_SOCKET) return;
+  const int64_t ms = RestBeforeRead(record.rest, record.awaited);
+  if (ms == 0) {
+    LeaveRest(socket, record, true);
+    return;
+  }
+  if (record.resting && record.restPeriod == ms) return;
+  // A request still going out needs FD_WRITE: no rest then.
+  if (!record.resting && (!record.unsent.empty() ||
+                          WSAAsyncSelect(record.handle, notifyWindow, record.message, kRestingEvents) != 0)) {
+    return;
+  }
+  record.resting = true;
+  record.restPeriod = ms;
+  if (SetTimer(notifyWindow, static_cast<UINT_PTR>(socket), static_cast<UINT>(ms), 0) == 0) LeaveRest(socket, record, true);
+}
+
+// A read that came without the peer's end: the stream's pace.
+void NoteReadTaken(Win32Socket& record, size_t bytes) {
+  if (bytes > 0) NoteRead(record.rest, TickClockMs(), bytes, record.buffer);
+}
+
 void DropHandle(Win32Socket& record) {
   if (record.handle != INVALID_SOCKET) closesocket(record.handle);
   record.handle = INVALID_SOCKET;
@@ -78,7 +133,8 @@ void EndSession(Win32Socket& record) {
   record.sealedStart = 0;
 }
 
-void EndConnection(Win32Socket& record) {
+void EndConnection(SocketId socket, Win32Socket& record) {
+  EndRest(socket, record, false);
   DropHandle(record);
   EndSession(record);
   record.message = 0;
@@ -86,6 +142,9 @@ void EndConnection(Win32Socket& record) {
 }
 
 void FailConnection(Win32Socket& record) {
+  // Its rest timer, if it runs, finds it resting no more and stops.
+  record.resting = false;
+  EndReadRest(record.rest);
   DropHandle(record);
   EndSession(record);
   MarkConnectionFailed(record);
@@ -199,12 +258,16 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
   return ended;
 }
 
-void HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
+// The bytes the network gave (0 when none waited).
+size_t HandleArrival(SocketId socket, Win32Socket& record, bool closing) {
   size_t before = record.received.size();
   ReuseSpareBuffer(record.received, record.spare);
   bool ended = ReadAvailable(record, record.received, before, closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  const size_t taken = record.received.size() - before;
+  if (!closing && !ended) NoteReadTaken(record, taken);
   // A reset seen by recv is the peer's end too; its FD_CLOSE then finds the state moved on.
-  ReportArrival(socket, record.generation, record.received.size() > before, closing || ended);
+  ReportArrival(socket, record.generation, taken > 0, closing || ended);
+  return taken;
 }
 
 void CompactSealed(Win32Socket& record) {
@@ -245,12 +308,17 @@ bool ContinueHandshake(SocketId socket, Win32Socket& record, bool ended) {
 // The network's bytes of a TLS connection: the handshake first, then records
 // whose plain bytes become the received text. A damaged record ends the
 // connection as the peer's end does.
-void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
+// The sealed bytes the network gave (0 when none waited).
+size_t HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
+  const size_t sealedBefore = record.sealed.size();
   bool ended = ReadAvailable(record, record.sealed, record.sealed.size(), closing ? static_cast<size_t>(-1) : kMostBytesPerRead);
+  const size_t taken = record.sealed.size() - sealedBefore;
+  // A handshake's steps are small and each is awaited.
+  if (!closing && !ended && !record.handshaking) NoteReadTaken(record, taken);
   const unsigned generation = record.generation;
-  if (record.handshaking && !ContinueHandshake(socket, record, ended)) return;
+  if (record.handshaking && !ContinueHandshake(socket, record, ended)) return taken;
   Win32Socket* still = Find(socket);
-  if (still == nullptr || still->generation != generation || still->tls == nullptr) return;
+  if (still == nullptr || still->generation != generation || still->tls == nullptr) return taken;
   std::string answer;
   size_t before = still->received.size();
   if (before == 0) {
@@ -259,8 +327,41 @@ void HandleSealedArrival(SocketId socket, Win32Socket& record, bool closing) {
   }
   TlsRead read = TlsClientDecrypt(still->tls, &still->sealed, &still->sealedStart, &still->received, &answer);
   CompactSealed(*still);
-  if (!SendAnswer(*still, answer)) return;
+  if (!SendAnswer(*still, answer)) return taken;
   ReportArrival(socket, generation, still->received.size() > before, ended || read != kTlsReadMore);
+  return taken;
+}
+
+// Reads what came and runs the handlers; then the next reads are paced, if
+// the connection is still the one read. Returns the bytes the network gave.
+size_t ReadAndPace(SocketId socket, Win32Socket& record) {
+  const unsigned generation = record.generation;
+  size_t taken = 0;
+  if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
+    taken = HandleSealedArrival(socket, record, false);
+  } else if (record.state == kSocketConnected) {
+    taken = HandleArrival(socket, record, false);
+  } else {
+    return 0;
+  }
+  Win32Socket* still = Find(socket);
+  if (still != nullptr && still->generation == generation && !still->handshaking) PaceReads(socket, *still);
+  return taken;
+}
+
+// A tick of the rest timer: the gulp that came meanwhile. Nothing come means
+// the stream paused; its next bytes are awaited as notifications again.
+void HandleRestTick(SocketId socket) {
+  Win32Socket* record = Find(socket);
+  if (record == nullptr || !record->resting || record->state != kSocketConnected) {
+    KillTimer(notifyWindow, static_cast<UINT_PTR>(socket));
+    if (record != nullptr) record->resting = false;
+    return;
+  }
+  const unsigned generation = record->generation;
+  if (ReadAndPace(socket, *record) > 0) return;
+  Win32Socket* still = Find(socket);
+  if (still != nullptr && still->generation == generation) EndRest(socket, *still, true);
 }
 
 void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -281,16 +382,14 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
         ReportConnected(socket, record);
         return;
       case FD_READ:
-        if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
-          HandleSealedArrival(socket, record, false);
-        } else if (record.state == kSocketConnected) {
-          HandleArrival(socket, record, false);
-        }
+        // One queued before the rest began: the rest's tick reads.
+        if (!record.resting) ReadAndPace(socket, record);
         return;
       case FD_WRITE:
         if (record.state == kSocketConnected || record.handshaking) SendQueued(record);
         return;
       case FD_CLOSE:
+        EndRest(socket, record, false);
         if (record.tls != nullptr && (record.state == kSocketConnected || record.handshaking)) {
           HandleSealedArrival(socket, record, true);
         } else if (record.state == kSocketConnected) {
@@ -306,6 +405,10 @@ void HandleNotification(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK NotifyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= kFirstMessage && message <= kLastMessage) {
     HandleNotification(message, wParam, lParam);
+    return 0;
+  }
+  if (message == WM_TIMER) {
+    HandleRestTick(static_cast<SocketId>(wParam));
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -366,7 +469,7 @@ void SocketDestroy(SocketId socket) {
 bool SocketConnect(SocketId socket, const std::string& host, const std::string& port) {
   Win32Socket* record = Find(socket);
   if (record == nullptr) return false;
-  EndConnection(*record);
+  EndConnection(socket, *record);
   int portNumber = 0;
   if (!ParseConnectTarget(host, port, &portNumber)) return false;
   if (!StartWinsock()) return false;
@@ -385,15 +488,17 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
   }
   if (record->localPort > 0 &&
       !BindLocalPort(record->handle, address.ss_family, record->localPort)) {
-    EndConnection(*record);
+    EndConnection(socket, *record);
     return false;
   }
   // A buffer refused is only slower.
   setsockopt(record->handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBufferBytes),
              sizeof kReceiveBufferBytes);
+  int given = 0, givenLength = sizeof given;
+  record->buffer = getsockopt(record->handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&given), &givenLength) == 0 && given > 0
+                       ? static_cast<size_t>(given) : kAssumedReceiveBuffer;
   // WSAAsyncSelect also makes the socket non-blocking.
-  if (WSAAsyncSelect(record->handle, notifyWindow, record->message,
-                     FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+  if (WSAAsyncSelect(record->handle, notifyWindow, record->message, FD_CONNECT | kConnectedEvents) != 0) {
     PostFailure(*record, WSAGetLastError());
     return true;
   }
@@ -411,6 +516,9 @@ bool SocketConnect(SocketId socket, const std::string& host, const std::string& 
 bool SocketSendData(SocketId socket, const std::string& bytes) {
   Win32Socket* record = Find(socket);
   if (record == nullptr || record->state != kSocketConnected) return false;
+  // A request awaits its answer: no rest before it comes.
+  record->awaited = -1;
+  EndRest(socket, *record, true);
   if (record->tls == nullptr) {
     record->unsent += bytes;
   } else if (!TlsClientEncrypt(record->tls, bytes.data(), bytes.size(), &record->unsent)) {
@@ -422,7 +530,7 @@ bool SocketSendData(SocketId socket, const std::string& bytes) {
 
 void SocketClose(SocketId socket) {
   Win32Socket* record = Find(socket);
-  if (record != nullptr) EndConnection(*record);
+  if (record != nullptr) EndConnection(socket, *record);
 }
 
 bool SocketStartTls(SocketId socket, const std::string& serverName) {
