@@ -2,6 +2,7 @@
 //
 // host/win32/ draws with GDI into a bitmap that the picture box repaints by
 // itself; host/posix/ records every call so tests can check the geometry exactly.
+// The drawing calls change only the image; CanvasShow puts it on the screen.
 // Coordinates are pixels from the box's inner top-left corner; what falls
 // outside the box is cut off. Every call is total: a box without a window, an
 // unknown picture or an empty rectangle draws nothing and fails nothing.
@@ -30,6 +31,9 @@ void CanvasLine(Control& box, int x1, int y1, int x2, int y2, uint32_t color);
 void CanvasTextSize(Control& box, const std::string& text, int* width, int* height);
 // Draws only the glyphs of a text with (x, y) as its top-left corner.
 void CanvasDrawText(Control& box, int x, int y, const std::string& text, uint32_t color);
+// Shows the image as drawn so far, at once where the box is on the screen (a
+// hidden box shows it when it is shown). A client calls it once its drawing is whole.
+void CanvasShow(Control& box);
 // The box's own text colour (its foreColor, or the system's button text colour).
 uint32_t CanvasTextColor(Control& box);
 

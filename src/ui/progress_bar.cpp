@@ -159,4 +159,5 @@ void ProgressBar::Paint() {
     CanvasLine(box, 0, ht - 1, w, ht - 1, light);
     CanvasLine(box, w - 1, 0, w - 1, ht, light);
   }
+  CanvasShow(box);
 }

@@ -100,6 +100,9 @@ void CanvasDrawText(Control& box, int x, int y, const std::string& text, uint32_
   Record(box, op);
 }
 
+// Nothing to show on: the recording is the image.
+void CanvasShow(Control&) {}
+
 uint32_t CanvasTextColor(Control& box) {
   return box.foreColor == kColorDefault ? ClassicSystemColor(18) : box.foreColor;
 }

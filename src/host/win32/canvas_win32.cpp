@@ -21,10 +21,6 @@ struct CanvasImage {
   HBITMAP bitmap = 0;
   HGDIOBJ previousBitmap = 0;
   int width = 0, height = 0;
-  // The window was invalidated and has not painted since: further drawing
-  // needs no new invalidation (under Wine each one is a server round trip,
-  // and a bar's repaint is a dozen drawing calls).
-  bool invalid = false;
 };
 
 std::map<const Control*, CanvasImage>& Images() {
@@ -89,19 +85,6 @@ CanvasImage* ImageFor(Control& box) {
   return &image;
 }
 
-// The image changed: let the box's window repaint from it. A box without a
-// window must not pass 0 here, which would invalidate every window.
-void Invalidate(const Control& box) {
-  HWND window = HostWindowOf(box);
-  if (window == 0) return;
-  std::map<const Control*, CanvasImage>::iterator found = Images().find(&box);
-  if (found != Images().end()) {
-    if (found->second.invalid) return;
-    found->second.invalid = true;
-  }
-  InvalidateRect(window, 0, FALSE);
-}
-
 int TextLength(const std::string& text) {
   return static_cast<int>(std::min<size_t>(text.size(), 0x7FFFFFFF));
 }
@@ -124,7 +107,6 @@ void CanvasClear(Control& box) {
   CanvasImage* image = ImageFor(box);
   if (image == nullptr) return;
   FillImage(*image, BackgroundOf(box));
-  Invalidate(box);
 }
 
 void CanvasDrawPicture(Control& box, int pictureId, PixelRect source, PixelRect target) {
@@ -166,7 +148,6 @@ void CanvasDrawPicture(Control& box, int pictureId, PixelRect source, PixelRect 
   }
   SelectObject(pictureDc, previous);
   DeleteDC(pictureDc);
-  Invalidate(box);
 }
 
 void CanvasFillRect(Control& box, PixelRect rect, uint32_t color) {
@@ -179,7 +160,6 @@ void CanvasFillRect(Control& box, PixelRect rect, uint32_t color) {
   if (brush == 0) return;
   FillRect(image->dc, &area, brush);
   DeleteObject(brush);
-  Invalidate(box);
 }
 
 void CanvasLine(Control& box, int x1, int y1, int x2, int y2, uint32_t color) {
@@ -192,7 +172,6 @@ void CanvasLine(Control& box, int x1, int y1, int x2, int y2, uint32_t color) {
   LineTo(image->dc, Limit(x2), Limit(y2));
   SelectObject(image->dc, previous);
   DeleteObject(pen);
-  Invalidate(box);
 }
 
 void CanvasTextSize(Control& box, const std::string& text, int* width, int* height) {
@@ -221,11 +200,27 @@ void CanvasDrawText(Control& box, int x, int y, const std::string& text, uint32_
   SetTextAlign(image->dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   TextOutA(image->dc, Limit(x), Limit(y), text.data(), TextLength(text));
   SelectObject(image->dc, previous);
-  Invalidate(box);
 }
 
 uint32_t CanvasTextColor(Control& box) {
   return box.foreColor == kColorDefault ? GetSysColor(COLOR_BTNTEXT) : box.foreColor;
+}
+
+void CanvasShow(Control& box) {
+  // A hidden box paints from the image when it is shown. A shown one is
+  // drawn now: under Wine an invalidation and its WM_PAINT cost several
+  // round trips to the server for each of a bar's four repaints a second.
+  HWND window = HostWindowOf(box);
+  std::map<const Control*, CanvasImage>::iterator found = Images().find(&box);
+  if (window == 0 || found == Images().end() || found->second.dc == 0 || !IsWindowVisible(window)) return;
+  HDC dc = GetDC(window);
+  if (dc == 0) {
+    InvalidateRect(window, 0, FALSE);
+    return;
+  }
+  const CanvasImage& image = found->second;
+  BitBlt(dc, 0, 0, image.width, image.height, image.dc, 0, 0, SRCCOPY);
+  ReleaseDC(window, dc);
 }
 
 uint32_t SystemColor(int index) {
@@ -236,8 +231,7 @@ uint32_t SystemColor(int index) {
 bool PaintCanvasInto(Control& box, HDC dc) {
   std::map<const Control*, CanvasImage>::iterator found = Images().find(&box);
   if (found == Images().end() || found->second.dc == 0) return false;
-  CanvasImage& image = found->second;
-  image.invalid = false;
+  const CanvasImage& image = found->second;
   BitBlt(dc, 0, 0, image.width, image.height, image.dc, 0, 0, SRCCOPY);
   return true;
 }

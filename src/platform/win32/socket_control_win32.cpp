@@ -246,7 +246,8 @@ bool ReadAvailable(Win32Socket& record, std::string& into, size_t at, size_t lim
       at += static_cast<size_t>(got);
       taken += static_cast<size_t>(got);
       // A short read took what had come; asking again would only hear that
-      // nothing waits, at the cost of a round trip. Later bytes post FD_READ.
+      // nothing waits, at the cost of a round trip. Later bytes post FD_READ
+      // (or wait for the rest timer, while a slow stream rests).
       if (static_cast<size_t>(got) < want && !untilEnd) break;
       continue;
     }
