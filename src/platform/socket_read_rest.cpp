@@ -15,9 +15,9 @@ int64_t TimeFor(uint64_t bytes, int64_t rate) {
 }  // namespace
 
 void NoteRead(ReadRest& rest, int64_t now, size_t bytes, size_t buffer) {
-  const uint64_t quarter = buffer / 4;
-  if (bytes >= quarter) {
-    // The buffer filled a quarter between two reads: too fast to rest.
+  const uint64_t share = buffer / kReadRestShare;
+  if (bytes >= 2 * share) {
+    // Twice a rest's share came between two reads: too fast to rest.
     EndReadRest(rest);
     return;
   }
@@ -28,10 +28,13 @@ void NoteRead(ReadRest& rest, int64_t now, size_t bytes, size_t buffer) {
   } else {
     rest.bytes += bytes;
   }
-  if (++rest.reads <= kReadsBeforeRest) return;
-  const int64_t span = std::max<int64_t>(now - rest.firstAt, 1);
+  const int64_t span = now - rest.firstAt;
+  if (++rest.reads <= kReadsBeforeRest || span < kShortestMeasureMs) return;
+  const int64_t before = rest.rate;
   rest.rate = std::max<int64_t>(static_cast<int64_t>(std::min<uint64_t>(rest.bytes * 1000 / static_cast<uint64_t>(span), kMostRate)), 1);
-  rest.restMs = std::min(TimeFor(quarter, rest.rate), kLongestReadRestMs);
+  // Steady: not half as fast again as the window before.
+  const bool steady = before > 0 && rest.rate / 3 <= before / 2;
+  rest.restMs = steady ? std::min(TimeFor(share, rest.rate), kLongestReadRestMs) : 0;
   if (rest.restMs < kShortestReadRestMs) rest.restMs = 0;
   rest.reads = 1;
   rest.firstAt = now;

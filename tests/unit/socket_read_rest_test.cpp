@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -28,11 +29,12 @@ TEST(ReadRest, SlowSteadyStreamsRestFastOnesAreReadAtEveryNotification) {
     int64_t rest;
   };
   const std::vector<Case> cases = {
-      {"1.4 MB/s in packets: the longest rest", 1448, 1, 40, 8 * kMiB, kLongestReadRestMs},
-      {"only measured after a few reads", 1448, 1, kReadsBeforeRest, 8 * kMiB, 0},
-      {"a quarter of a small buffer bounds the rest", 1448, 1, 40, 416 * 1024, 73},
-      {"too fast for that buffer's shortest rest", 60 * 1024, 1, 40, 416 * 1024, 0},
-      {"a read of a quarter of the buffer never rests", 2 * kMiB, 100, 40, 8 * kMiB, 0},
+      {"1.4 MB/s in packets: the longest rest", 1448, 1, 400, 8 * kMiB, kLongestReadRestMs},
+      {"only once two windows agree", 1448, 1, 150, 8 * kMiB, 0},
+      {"a sixteenth of a smaller buffer bounds the rest", 1448, 1, 400, 2 * kMiB, 90},
+      {"too fast for a small buffer's shortest rest", 1448, 1, 400, 416 * 1024, 0},
+      {"32 MB/s, as a 40 ms link brings it: no rest", 64 * 1024, 2, 400, 8 * kMiB, 0},
+      {"a read of twice a rest's share never rests", kMiB, 100, 40, 8 * kMiB, 0},
       {"nginx's 64 KiB bursts at 1 MiB/s", 64 * 1024, 62, 40, 8 * kMiB, kLongestReadRestMs},
   };
   for (const Case& c : cases) {
@@ -41,19 +43,28 @@ TEST(ReadRest, SlowSteadyStreamsRestFastOnesAreReadAtEveryNotification) {
   }
 }
 
+TEST(ReadRest, AStreamThatStillSpeedsUpIsNotRested) {
+  // TCP's slow start on a 40 ms link: twice as fast every round trip.
+  ReadRest rest;
+  for (int ms = 0; ms < 400; ++ms) {
+    NoteRead(rest, ms, static_cast<size_t>(100.0 * std::pow(2.0, ms / 40.0)), 8 * kMiB);
+    ASSERT_EQ(RestBeforeRead(rest, -1), 0) << "at " << ms << " ms";
+  }
+}
+
 TEST(ReadRest, NoRestOutlastsTheReplyAndALargeReadOrARequestEndsIt) {
   // At about 1.4 MB/s, 70 KB still to come take some 50 ms, 30 KB too few to wait for.
-  EXPECT_EQ(RestAfter(1448, 1, 40, 8 * kMiB, 70000), 48);
-  EXPECT_EQ(RestAfter(1448, 1, 40, 8 * kMiB, 30000), 0);
-  EXPECT_EQ(RestAfter(1448, 1, 40, 8 * kMiB, 0), 0);
+  EXPECT_EQ(RestAfter(1448, 1, 400, 8 * kMiB, 70000), 48);
+  EXPECT_EQ(RestAfter(1448, 1, 400, 8 * kMiB, 30000), 0);
+  EXPECT_EQ(RestAfter(1448, 1, 400, 8 * kMiB, 0), 0);
 
   ReadRest rest;
-  for (int i = 0; i < 40; ++i) NoteRead(rest, i, 1448, 8 * kMiB);
+  for (int i = 0; i < 400; ++i) NoteRead(rest, i, 1448, 8 * kMiB);
   ASSERT_EQ(RestBeforeRead(rest, -1), kLongestReadRestMs);
-  NoteRead(rest, 300, 2 * kMiB, 8 * kMiB);  // the stream sped up during the rest
+  NoteRead(rest, 650, 2 * kMiB, 8 * kMiB);  // the stream sped up during the rest
   EXPECT_EQ(RestBeforeRead(rest, -1), 0);
 
-  for (int i = 0; i < 40; ++i) NoteRead(rest, 400 + i, 1448, 8 * kMiB);
+  for (int i = 0; i < 400; ++i) NoteRead(rest, 700 + i, 1448, 8 * kMiB);
   ASSERT_EQ(RestBeforeRead(rest, -1), kLongestReadRestMs);
   EndReadRest(rest);
   EXPECT_EQ(RestBeforeRead(rest, -1), 0);
