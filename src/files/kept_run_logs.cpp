@@ -29,10 +29,6 @@ std::string NamePrefix(const std::string& prefix) {
   return name.substr(first, name.find_last_not_of(" .") - first + 1);
 }
 
-bool AllDigits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A name of the pattern: its start time's text and number (1 without one).
 struct KeptLog {
   std::string name;

@@ -29,7 +29,7 @@ bool IsProgramKey(const std::string& key, int32_t count) {
   if (key.size() < 8 || !EqualNoCase(key.substr(0, 7), "program")) return false;
   const std::string digits = key.substr(7);
   if (digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return false;
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (!AllDigits(digits)) return false;
   return std::stoll(digits) < count;
 }
 

@@ -14,5 +14,7 @@ bool StartsWith(const std::string& text, const std::string& prefix);
 // The text with one "/" in front unless it starts with one (a local name as a URL path).
 std::string WithLeadingSlash(const std::string& text);
 bool EndsWith(const std::string& text, const std::string& suffix);
+// True for a text of one or more ASCII digits and nothing else.
+bool AllDigits(const std::string& text);
 // The text with a backslash appended unless it already ends with one.
 std::string WithTrailingBackslash(const std::string& text);

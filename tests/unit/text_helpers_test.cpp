@@ -46,3 +46,12 @@ TEST(TextHelpers, AffixesAndTrailingBackslash) {
   EXPECT_EQ(WithTrailingBackslash("C:\\x\\"), "C:\\x\\");
   EXPECT_EQ(WithTrailingBackslash(""), "\\");
 }
+
+TEST(TextHelpers, AllDigitsNeedsOneDigitAndNothingElse) {
+  EXPECT_TRUE(AllDigits("0"));
+  EXPECT_TRUE(AllDigits("0123456789"));
+  EXPECT_FALSE(AllDigits(""));
+  EXPECT_FALSE(AllDigits("12a"));
+  EXPECT_FALSE(AllDigits(" 1"));
+  EXPECT_FALSE(AllDigits("-1"));
+}
