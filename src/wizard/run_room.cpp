@@ -18,7 +18,7 @@ namespace {
 void Add(std::vector<RoomNeed>* needs, const std::string& folder, int64_t bytes) {
   if (bytes <= 0) return;
   for (RoomNeed& need : *needs) {
-    if (LowerCase(need.folder) == LowerCase(folder)) {
+    if (EqualNoCase(need.folder, folder)) {
       need.bytes += bytes;
       return;
     }
@@ -67,7 +67,7 @@ std::vector<VolumeRoom> HoldAgainstVolumes(const std::vector<RoomNeed>& needs) {
     VolumeSpace space = FolderVolumeSpace(need.folder);
     if (space.root.empty()) space.root = need.folder;
     auto same = std::find_if(volumes.begin(), volumes.end(),
-                             [&](const VolumeRoom& v) { return LowerCase(v.root) == LowerCase(space.root); });
+                             [&](const VolumeRoom& v) { return EqualNoCase(v.root, space.root); });
     if (same == volumes.end()) {
       volumes.push_back({space.root, need.bytes, space.freeBytes});
     } else {
