@@ -20,3 +20,8 @@ int CheckCommand(const std::string& www, const std::string& publicKeyFile, std::
 int FillCommand(const std::string& www, std::string* out, std::string* err);
 int SignCommand(const std::string& www, const std::string& keyFile, std::string* out, std::string* err);
 int VerifyCommand(const std::string& www, const std::string& publicKeyFile, std::string* out, std::string* err);
+// Each problem of the branding file is one line "BRANDING:LINE: what" in err;
+// OUT appears only whole, and only when nothing was wrong.
+int BrandCommand(const std::string& stubPath, const std::string& brandingPath, const std::string& outPath,
+                 std::string* out, std::string* err);
+int ShowCommand(const std::string& exePath, std::string* out, std::string* err);

@@ -8,6 +8,11 @@
 //   darovad-publish fill WWW             fields 5 to 7 of seven-field install specifications
 //   darovad-publish sign WWW KEYFILE     [Main] Serial raised (1 when missing), WWW/programlist.ini.sig written
 //   darovad-publish verify WWW PUBLIC    the signature checked with the public key in the file PUBLIC
+//   darovad-publish brand STUB BRANDING OUT
+//                                        OUT written: the unsigned DARovad stub STUB with the texts, version
+//                                        fields, pictures and publisher keys of the branding file BRANDING;
+//                                        its problems one line each, "BRANDING:LINE: what", and no OUT
+//   darovad-publish show EXE             the exe's ten branding texts, version fields and key ids, "Name: value"
 //
 // WWW is the folder the server sends at the catalogue's Host: the path
 // /files/a.zip is the file WWW/files/a.zip. Exit codes: 0 done, or nothing
