@@ -27,7 +27,8 @@ else()
   target_link_libraries(unit_tests darovad_publish darovad_core gmock gtest_main)
   # The publisher's tool is also run as the program a publisher starts.
   add_dependencies(unit_tests darovad-publish)
-  target_compile_definitions(unit_tests PRIVATE DAROVAD_PUBLISH_TOOL="$<TARGET_FILE:darovad-publish>")
+  target_compile_definitions(unit_tests PRIVATE DAROVAD_PUBLISH_TOOL="$<TARGET_FILE:darovad-publish>"
+                             DAROVAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
   add_test(NAME seam_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-seam ${CMAKE_SOURCE_DIR})
