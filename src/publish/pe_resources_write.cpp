@@ -1,0 +1,143 @@
+// pe_resources_write.cpp: puts a new resource section where the image's old one was, moves the base relocations after it, and fixes the headers that describe them.
+#include <algorithm>
+
+#include "publish/little_endian.h"
+#include "publish/pe_checksum.h"
+#include "publish/pe_image_headers.h"
+#include "publish/pe_resource_section.h"
+#include "publish/pe_resources.h"
+
+namespace {
+
+const uint32_t kInitializedData = 0x00000040;
+
+bool Fail(const std::string& text, std::string* why) {
+  *why = text;
+  return false;
+}
+
+bool PowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+
+uint64_t AlignUp(uint64_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
+
+// How far the section reaches in memory; a virtual size of 0 means its raw size.
+uint64_t VirtualEnd(const PeSection& s) {
+  return uint64_t(s.virtualAddress) + (s.virtualSize != 0 ? s.virtualSize : s.rawSize);
+}
+
+bool InSection(const PeSection& s, uint32_t rva) { return rva >= s.virtualAddress && rva < VirtualEnd(s); }
+
+// Whether anything the headers point at lies in the section, other than the directory it may hold.
+bool PointedInto(const PeImageHeaders& headers, const PeSection& s, size_t allowedDirectory) {
+  if (InSection(s, headers.entryPoint)) return true;
+  for (size_t i = 0; i < headers.directories.size(); ++i) {
+    const PeDataDirectory& d = headers.directories[i];
+    if (i == allowedDirectory || i == kPeCertificateDirectory || d.rva == 0) continue;
+    if (InSection(s, d.rva)) return true;
+  }
+  return false;
+}
+
+// The image's sections in memory order, checked to follow one another without overlap.
+bool SectionsInOrder(const PeImageHeaders& headers, std::vector<const PeSection*>* order, std::string* why) {
+  for (const PeSection& s : headers.sections) order->push_back(&s);
+  std::stable_sort(order->begin(), order->end(),
+                   [](const PeSection* a, const PeSection* b) { return a->virtualAddress < b->virtualAddress; });
+  for (size_t i = 1; i < order->size(); ++i) {
+    if (VirtualEnd(*(*order)[i - 1]) > (*order)[i]->virtualAddress)
+      return Fail("the sections " + (*order)[i - 1]->name + " and " + (*order)[i]->name + " overlap", why);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WritePeResources(const std::string& image, const std::vector<PeResource>& resources, std::string* out,
+                      std::string* why) {
+  PeImageHeaders headers;
+  if (!ReadPeImageHeaders(image, &headers, why)) return false;
+  if (PeIsSigned(image))
+    return Fail("the image is signed: its signature would not survive new resources; brand the unsigned stub, then sign", why);
+  if (!PowerOfTwo(headers.fileAlignment) || !PowerOfTwo(headers.sectionAlignment) || headers.fileAlignment > 0x10000 ||
+      headers.sectionAlignment > 0x10000000)
+    return Fail("the image's section or file alignment is no power of two in range", why);
+  std::vector<const PeSection*> order;
+  if (!SectionsInOrder(headers, &order, why)) return false;
+  PeDataDirectory resourceDirectory = PeDirectory(headers, kPeResourceDirectory);
+  size_t at = 0;
+  while (at < order.size() && (resourceDirectory.rva == 0 || order[at]->virtualAddress != resourceDirectory.rva)) ++at;
+  if (at == order.size()) return Fail("the image has no resource section of its own to replace", why);
+  const PeSection& rsrc = *order[at];
+  if (PointedInto(headers, rsrc, kPeResourceDirectory))
+    return Fail("the resource section " + rsrc.name + " holds more than the resources", why);
+  if (rsrc.rawSize == 0 || rsrc.rawOffset < headers.sectionTableEnd || rsrc.rawOffset > image.size() ||
+      rsrc.rawSize > image.size() - rsrc.rawOffset)
+    return Fail("the resource section's data does not lie in the file after the headers", why);
+  std::vector<const PeSection*> moving(order.begin() + at + 1, order.end());
+  for (const PeSection* s : moving) {
+    // Only the base relocations may move: the loader finds them through their directory alone.
+    PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
+    if (relocations.rva == 0 || !InSection(*s, relocations.rva) || PointedInto(headers, *s, kPeRelocationDirectory))
+      return Fail("the section " + s->name + " after the resources is not the base relocations alone, so it cannot move", why);
+    if (s->rawSize != 0 && (s->rawOffset < rsrc.rawOffset + rsrc.rawSize || s->rawOffset > image.size() ||
+                            s->rawSize > image.size() - s->rawOffset))
+      return Fail("the section " + s->name + " does not lie in the file after the resources", why);
+  }
+  uint64_t sectionsEnd = 0;
+  for (const PeSection& s : headers.sections) {
+    if (s.rawSize == 0) continue;
+    bool moves = &s == &rsrc || std::find(moving.begin(), moving.end(), &s) != moving.end();
+    if (!moves && uint64_t(s.rawOffset) + s.rawSize > rsrc.rawOffset)
+      return Fail("the section " + s.name + " lies in the file after the resources, which it does not follow in memory", why);
+    sectionsEnd = std::max(sectionsEnd, uint64_t(s.rawOffset) + s.rawSize);
+  }
+  uint32_t symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
+  if (symbols != 0 && symbols >= rsrc.rawOffset && symbols < sectionsEnd)
+    return Fail("the image's symbol table lies among the sections that would move", why);
+
+  std::string section;
+  if (!LayOutResourceSection(resources, rsrc.virtualAddress, &section, why)) return false;
+  uint64_t rawSize = AlignUp(section.size(), headers.fileAlignment);
+  std::string result = image.substr(0, rsrc.rawOffset);
+  result += section;
+  result.resize(static_cast<size_t>(rsrc.rawOffset + rawSize), '\0');
+  PutLe32(&result, rsrc.headerAt + kPeSectionVirtualSizeAt, static_cast<uint32_t>(section.size()));
+  PutLe32(&result, rsrc.headerAt + kPeSectionRawSizeAt, static_cast<uint32_t>(rawSize));
+  uint64_t nextAddress = AlignUp(uint64_t(rsrc.virtualAddress) + section.size(), headers.sectionAlignment);
+  uint64_t imageEnd = nextAddress;
+  PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
+  for (const PeSection* s : moving) {
+    uint64_t rawOffset = s->rawSize == 0 ? 0 : AlignUp(result.size(), headers.fileAlignment);
+    uint64_t end = nextAddress + (VirtualEnd(*s) - s->virtualAddress);
+    if (end > 0xFFFFFFFFu || rawOffset + s->rawSize > 0xFFFFFFFFu)
+      return Fail("the image would grow past 4 GiB", why);
+    if (InSection(*s, relocations.rva))
+      PutLe32(&result, headers.directoriesAt + kPeRelocationDirectory * 8,
+              static_cast<uint32_t>(relocations.rva - s->virtualAddress + nextAddress));
+    PutLe32(&result, s->headerAt + kPeSectionVirtualAddressAt, static_cast<uint32_t>(nextAddress));
+    PutLe32(&result, s->headerAt + kPeSectionRawOffsetAt, static_cast<uint32_t>(rawOffset));
+    if (s->rawSize != 0) {
+      result.resize(static_cast<size_t>(rawOffset), '\0');
+      result.append(image, s->rawOffset, s->rawSize);
+    }
+    nextAddress = AlignUp(end, headers.sectionAlignment);
+    imageEnd = nextAddress;
+  }
+  if (imageEnd > 0xFFFFFFFFu) return Fail("the image would grow past 4 GiB", why);
+  // What follows the sections in the file (a symbol table, appended data) follows them still.
+  uint64_t shift = result.size() - sectionsEnd;
+  if (sectionsEnd < image.size()) result.append(image, static_cast<size_t>(sectionsEnd), std::string::npos);
+  if (symbols != 0 && symbols >= sectionsEnd)
+    PutLe32(&result, headers.fileHeaderAt + kPeSymbolTableAt, static_cast<uint32_t>(symbols + shift));
+
+  size_t optional = headers.optionalHeaderAt;
+  PutLe32(&result, headers.directoriesAt + kPeResourceDirectory * 8 + 4, static_cast<uint32_t>(section.size()));
+  PutLe32(&result, optional + kPeSizeOfImageAt, static_cast<uint32_t>(imageEnd));
+  if (rsrc.characteristics & kInitializedData) {
+    uint32_t initialized = GetLe32(image, optional + kPeSizeOfInitializedDataAt);
+    PutLe32(&result, optional + kPeSizeOfInitializedDataAt, initialized - rsrc.rawSize + static_cast<uint32_t>(rawSize));
+  }
+  PutLe32(&result, optional + kPeCheckSumAt, PeChecksum(result, optional + kPeCheckSumAt));
+  *out = std::move(result);
+  return true;
+}
