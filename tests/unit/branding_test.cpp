@@ -1,4 +1,4 @@
-// branding_test.cpp: the branding file's problems, one line each, and the resources a good branding makes among a stub's.
+// branding_test.cpp: the branding file's problems, one line each, the resources a good branding makes among a stub's, and brand and show on a stub image.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +14,13 @@
 #include "publish/branding_resources.h"
 #include "publish/icon_file.h"
 #include "publish/le_bytes.h"
+#include "publish/pe_resources.h"
+#include "publish/publish_commands.h"
 #include "publish/string_table.h"
 #include "publish/utf16_text.h"
 #include "publish/version_resource.h"
+#include "platform/posix/posix_world.h"
+#include "support/pe_image_fixture.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
 
@@ -336,4 +340,94 @@ TEST(BrandingFile, TheStubMarkIsRequired) {
   EXPECT_TRUE(IsDarovadStub(stub));
   stub[0].data = "DARovad stub 2";
   EXPECT_FALSE(IsDarovadStub(stub));
+}
+
+class BrandCommandRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = FreshTestFolder();
+    std::string why;
+    ASSERT_TRUE(WritePeResources(BuildPeImage(PeImageFixture()), StubResources(), &stub, &why)) << why;
+    PlantFile(folder + "stub.exe", stub);
+    PlantFile(folder + "brand\\key.pub", PublicKeyFile());
+    PlantFile(folder + "brand\\branding.ini", std::string(kGoodBranding) + "[Keys]\r\nKey1=key.pub\r\n");
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    out.clear();
+    err.clear();
+    return RunPublishCommand(args, &out, &err);
+  }
+
+  // The names in the test's folder, so that a test sees what a run left there.
+  std::string Names() {
+    std::vector<std::string> paths = WorldHostEntriesUnder(HostPathOf(folder));
+    std::sort(paths.begin(), paths.end());
+    std::string names;
+    for (const std::string& path : paths) names += path.substr(HostPathOf(folder).size()) + " ";
+    return names;
+  }
+
+  // What the reader says of a file that is no image.
+  std::string NotAnImage() {
+    std::vector<PeResource> none;
+    std::string why;
+    EXPECT_FALSE(ReadPeResources(ReadFileOr(folder + "brand\\key.pub", ""), &none, &why));
+    return why;
+  }
+
+  std::string folder, stub, out, err;
+};
+
+TEST_F(BrandCommandRun, BrandWritesTheSameBytesEachTimeAndShowReadsThemBack) {
+  ASSERT_EQ(Run({"brand", folder + "stub.exe", folder + "brand\\branding.ini", folder + "out.exe"}), 0) << err;
+  EXPECT_EQ(out, folder + "out.exe: branded from " + folder + "brand\\branding.ini, 1 publisher key\n");
+  std::string first = ReadFileOr(folder + "out.exe", "(missing)");
+  // Over an OUT that exists, through a temporary name that goes again.
+  ASSERT_EQ(Run({"brand", folder + "stub.exe", folder + "brand\\branding.ini", folder + "out.exe"}), 0) << err;
+  EXPECT_EQ(ReadFileOr(folder + "out.exe", "(missing)"), first);
+  EXPECT_EQ(Names(), "/brand /brand/branding.ini /brand/key.pub /out.exe /stub.exe ");
+
+  P256PublicKey key;
+  ASSERT_TRUE(ParsePublicKeyText(ReadFileOr(folder + "brand\\key.pub", ""), &key));
+  ASSERT_EQ(Run({"show", folder + "out.exe"}), 0) << err;
+  EXPECT_EQ(out,
+            "ProductFamily: Fjord Tools\nWebTitle: Fjord on the web\nWebUrl: https://fjord.example/\nMailTitle: Mail:\n"
+            "MailContact: help@fjord.example\nBaseUrl: https://dl.fjord.example:8443/setup\nDefaultFolder: Fjord\\Tools\n"
+            "StartMenuGroup: Fjord Tools\nUserRegistryRoot: HKEY_CURRENT_USER\\Software\\Fjord\\\n"
+            "MachineRegistryRoot: HKEY_LOCAL_MACHINE\\Software\\Fjord\\\nFixedFileVersion: 3.1.4.1\n"
+            "FixedProductVersion: 3.1.0.65535\nCompanyName: Fjord AS\nFileDescription: Fjord's setup wizard\n"
+            "FileVersion: 3.1.4.1\nInternalName: DARovad\nLegalCopyright: \xC2\xA9 2026 Fjord AS\n"
+            "OriginalFilename: DARovad.exe\nProductName: Fjord Setup\nProductVersion: 3.1.0.65535\nKey1: " +
+                PublisherKeyId(key) + "\n");
+}
+
+TEST_F(BrandCommandRun, BadInputLeavesNoOut) {
+  std::string signedStub = stub;
+  // A certificate table in the fifth data directory is what Authenticode adds.
+  PutLe(&signedStub, kPeHeaderOffset + 24 + 96 + 4 * 8, 0x2000, 4);
+  PutLe(&signedStub, kPeHeaderOffset + 24 + 96 + 4 * 8 + 4, 8, 4);
+  PlantFile(folder + "signed.exe", signedStub);
+  PlantFile(folder + "plain.exe", BuildPeImage(PeImageFixture()));
+  PlantFile(folder + "brand\\bad.ini", Replaced(Replaced(kGoodBranding, "MailTitle=Mail:", "MailTitle="),
+                                                 "FileVersion=3.1.4.1", "FileVersion=3.1"));
+  const std::string bad = folder + "brand\\bad.ini", good = folder + "brand\\branding.ini";
+  struct Case {
+    std::string stub, branding, err;
+  };
+  const Case cases[] = {
+      {"stub.exe", bad,
+       bad + ":6: MailTitle: empty\n" + bad + ":17: FileVersion: \"3.1\" is no version a.b.c.d of numbers 0 to 65535\n"},
+      {"plain.exe", good, folder + "plain.exe: not a DARovad stub: it carries no stub mark\n"},
+      {"signed.exe", good, folder + "signed.exe: signed already: brand the unsigned stub, then sign what comes out\n"},
+      {"brand\\key.pub", bad, folder + "brand\\key.pub: not a DARovad stub: " + NotAnImage() + "\n" + bad +
+                                    ":6: MailTitle: empty\n" + bad +
+                                    ":17: FileVersion: \"3.1\" is no version a.b.c.d of numbers 0 to 65535\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run({"brand", folder + c.stub, c.branding, folder + "out.exe"}), 1) << c.stub;
+    EXPECT_EQ(err, c.err) << c.stub;
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_EQ(Names(), "/brand /brand/bad.ini /brand/branding.ini /brand/key.pub /plain.exe /signed.exe /stub.exe ");
 }
