@@ -61,6 +61,13 @@ foreach(src ${FUZZ_SOURCES})
     file(GLOB pe_sources CONFIGURE_DEPENDS src/publish/pe_*.cpp)
     target_sources(${name} PRIVATE ${pe_sources})
   endif()
+  # So are the branding's readers, with the catalogue's line reader they stand on.
+  if(name STREQUAL "branding_readers_fuzz")
+    foreach(part branding_file branding_text_checks catalogue_lines utf16_text bitmap_file icon_file
+                 version_resource string_table)
+      target_sources(${name} PRIVATE src/publish/${part}.cpp)
+    endforeach()
+  endif()
   if(name STREQUAL "zip_walk_fuzz")
     add_dependencies(${name} zip_walk_seeds)
     list(APPEND seeds ${FUZZ_BUILT_SEEDS}/${name})
