@@ -12,7 +12,11 @@ const uint32_t kFixedSignature = 0xFEEF04BD;
 const size_t kFixedSize = 52;
 const size_t kNodeHeader = 6;
 
-std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+// A key as UTF-16; the keys written are ASCII, those read back may be anything.
+std::u16string WideKey(const std::string& key) {
+  std::u16string wide;
+  return Utf16OfUtf8(key, &wide) ? wide : std::u16string(key.begin(), key.end());
+}
 
 void AppendWide(std::string* out, const std::u16string& text) {
   for (char16_t unit : text) AppendLe(out, unit, 2);
@@ -25,7 +29,7 @@ void AppendWide(std::string* out, const std::u16string& text) {
 std::string Node(const std::string& key, const std::string& value, uint32_t valueLength, bool text,
                  const std::vector<std::string>& children) {
   std::string node(kNodeHeader, '\0');
-  AppendWide(&node, Wide(key));
+  AppendWide(&node, WideKey(key));
   AlignToFour(&node);
   node += value;
   for (const std::string& child : children) {
