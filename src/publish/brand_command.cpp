@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "platform/file_system.h"
 #include "publish/branding_file.h"
 #include "publish/branding_resources.h"
@@ -18,8 +19,7 @@ const int64_t kMostStubBytes = 64 * 1024 * 1024;
 bool ReadBounded(const std::string& path, int64_t most, std::string* bytes, std::string* err) {
   WholeFileRead read = ReadWholeFileUpTo(path, most, bytes);
   if (read == kWholeFileRead) return true;
-  *err += path + (read == kWholeFileTooLarge ? ": larger than " + std::to_string(most) + " bytes\n"
-                                             : ": cannot be read\n");
+  *err += path + (read == kWholeFileTooLarge ? ": larger than " + BoundText(most) + "\n" : ": cannot be read\n");
   return false;
 }
 

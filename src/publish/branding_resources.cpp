@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_signature.h"
 #include "files/file_helpers.h"
+#include "files/read_bounds.h"
 #include "platform/file_system.h"
 #include "publish/bitmap_file.h"
 #include "publish/icon_file.h"
@@ -73,7 +74,7 @@ class Brander {
       case kWholeFileRead:
         return true;
       case kWholeFileTooLarge:
-        Add(path.line, path.path + ": larger than " + std::to_string(most) + " bytes");
+        Add(path.line, path.path + ": larger than " + BoundText(most));
         return false;
       case kWholeFileUnreadable:
         break;

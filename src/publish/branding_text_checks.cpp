@@ -1,8 +1,6 @@
 // branding_text_checks.cpp: the base URL, the folder names and the registry roots checked by the parsers the wizard reads them with.
 #include "publish/branding_text_checks.h"
 
-#include <cstring>
-
 #include "platform/setup_toolkit.h"
 #include "platform/socket_connect_rules.h"
 #include "registry/registry_path.h"

@@ -269,9 +269,10 @@ TEST_F(BrandingFiles, PicturesAndKeysThatDoNotFitAreRefused) {
   std::string ico = SourceFile("resources/pictures/darovad.ico");
   PlantFile(folder + "short.ico", ico.substr(0, ico.size() - 1));
   PlantFile(folder + "bad.pub", "darovad-public-key 1\npoint=00\n");
+  PlantLongFile(folder + "long.pub", "darovad-public-key 1\n", 64 * 1024 + 1);
   std::string problems;
   Brand("[Pictures]\r\nLogo=huge.bmp\r\nButtonUp=small.bmp\r\nButtonDown=bits16.bmp\r\nProgressBack=rle.bmp\r\n"
-        "ProgressFill=cut.bmp\r\nIcon=png.ico\r\n[Keys]\r\nKey1=bad.pub\r\nKey2=none.pub\r\n",
+        "ProgressFill=cut.bmp\r\nIcon=png.ico\r\n[Keys]\r\nKey1=bad.pub\r\nKey2=none.pub\r\nKey3=long.pub\r\n",
         &problems);
   EXPECT_EQ(problems,
             "21: huge.bmp: 2049 x 1 pixels, larger than 2048 on a side\n"
@@ -281,7 +282,8 @@ TEST_F(BrandingFiles, PicturesAndKeysThatDoNotFitAreRefused) {
             "25: cut.bmp: shorter than its pixels\n"
             "26: png.ico: not an icon file\n"
             "28: bad.pub: not a public key (darovad-publish keygen's .pub)\n"
-            "29: none.pub: cannot be read\n");
+            "29: none.pub: cannot be read\n"
+            "30: long.pub: larger than 64 KiB\n");
   Brand("[Pictures]\r\nIcon=short.ico\r\n", &problems);
   EXPECT_EQ(problems, "21: short.ico: not an icon file: image 3 leaves the file\n");
 }
