@@ -47,16 +47,16 @@ bool ReadBitmapFile(const std::string& bytes, BitmapPicture* picture, std::strin
   }
   uint64_t stride = (static_cast<uint64_t>(picture->width) * bits + 31) / 32 * 4;
   uint64_t pixelsAt = headerSize + 4 * colours;
-  uint64_t end = pixelsAt + stride * static_cast<uint64_t>(picture->height);
   // A resource's pixels follow its colour table at once, so the file's must too.
   if (LeAt(bytes, 10, 4) != kFileHeader + pixelsAt) {
     *why = "its pixels do not follow its colour table";
     return false;
   }
-  if (end > dib.size()) {
+  // Divided, not multiplied: a header may claim more rows than any number can hold.
+  if (pixelsAt > dib.size() || static_cast<uint64_t>(picture->height) > (dib.size() - pixelsAt) / stride) {
     *why = "shorter than its pixels";
     return false;
   }
-  picture->dib = dib.substr(0, static_cast<size_t>(end));
+  picture->dib = dib.substr(0, static_cast<size_t>(pixelsAt + stride * static_cast<uint64_t>(picture->height)));
   return true;
 }

@@ -284,8 +284,12 @@ TEST_F(BrandingFiles, PicturesAndKeysThatDoNotFitAreRefused) {
             "28: bad.pub: not a public key (darovad-publish keygen's .pub)\n"
             "29: none.pub: cannot be read\n"
             "30: long.pub: larger than 64 KiB\n");
-  Brand("[Pictures]\r\nIcon=short.ico\r\n", &problems);
-  EXPECT_EQ(problems, "21: short.ico: not an icon file: image 3 leaves the file\n");
+  // A header claiming more pixels than any size can hold.
+  std::string vast = BmpFile(1, 1, 32);
+  vast.replace(18, 8, std::string("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
+  PlantFile(folder + "vast.bmp", vast);
+  Brand("[Pictures]\r\nIcon=short.ico\r\nLogo=vast.bmp\r\n", &problems);
+  EXPECT_EQ(problems, "21: short.ico: not an icon file: image 3 leaves the file\n22: vast.bmp: shorter than its pixels\n");
 }
 
 TEST_F(BrandingFiles, AGoodBrandingReplacesTheBrandingResourcesAndKeepsTheRest) {
