@@ -406,6 +406,8 @@ TEST_F(BrandCommandRun, BrandWritesTheSameBytesEachTimeAndShowReadsThemBack) {
             "FileVersion: 3.1.4.1\nInternalName: DARovad\nLegalCopyright: \xC2\xA9 2026 Fjord AS\n"
             "OriginalFilename: DARovad.exe\nProductName: Fjord Setup\nProductVersion: 3.1.0.65535\nKey1: " +
                 PublisherKeyId(key) + "\n");
+  EXPECT_EQ(Run({"show", folder + "brand\\key.pub"}), 1);
+  EXPECT_EQ(err, folder + "brand\\key.pub: " + NotAnImage() + "\n");
 }
 
 TEST_F(BrandCommandRun, BadInputLeavesNoOut) {
