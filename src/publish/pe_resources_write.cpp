@@ -84,6 +84,9 @@ bool WritePeResources(const std::string& image, const std::vector<PeResource>& r
   if (!PowerOfTwo(headers.fileAlignment) || !PowerOfTwo(headers.sectionAlignment) || headers.fileAlignment > 0x10000 ||
       headers.sectionAlignment > 0x10000000)
     return Fail("the image's section or file alignment is no power of two in range", why);
+  // Below a page the loader wants each section's file offset to be its address, which a move would break.
+  if (headers.sectionAlignment < 0x1000)
+    return Fail("the image's sections are aligned to less than a page, so they cannot move", why);
   std::vector<const PeSection*> order;
   if (!SectionsInOrder(headers, &order, why)) return false;
   PeDataDirectory resourceDirectory = PeDirectory(headers, kPeResourceDirectory);

@@ -156,6 +156,7 @@ TEST(PeResources, ImagesTheWriterCannotTakeAreRefusedWithWhy) {
       {"relocations beyond the file", reloc + 20, 0x10000, "does not lie in the file"},
       {"overlapping sections", kStubSectionTable + 8, 0x1400, "overlap"},
       {"a file alignment of 3", opt + 36, 3, "alignment"},
+      {"sections aligned below a page", opt + 32, 0x200, "less than a page"},
       {"a pointer among the resources", kStubRelocationFileOffset, 0x2000, "relocation fixes a pointer inside"},
       {"a relocation block of 4 bytes", kStubRelocationFileOffset + 4, 4, "block of the base relocations"},
       {"relocations beyond their section", opt + 96 + 5 * 8 + 4, 0x1000, "relocations leave"},
