@@ -2,6 +2,7 @@
 //
 //   pe_rewrite_check brand STUB OUT     a new string table block, an extra bitmap, a changed set of publisher keys
 //   pe_rewrite_check string EXE OUT TEXT    string 1 of EXE replaced by TEXT
+//   pe_rewrite_check relocated DLL OUT  the DLL's string replaced, the copy loaded beside the original, so moved
 //   pe_rewrite_check refuses SIGNED     the writer refuses a signed image
 // Exit 0 when every check held; each failed check prints a line.
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "forms/resource_ids.h"
+#include "publish/little_endian.h"
+#include "publish/pe_image_headers.h"
 #include "publish/pe_resources.h"
 
 namespace {
@@ -106,6 +110,42 @@ PeResource Key(uint16_t id, const std::string& text) {
   return r;
 }
 
+// Every pointer the relocations of the image name holds, in the loaded
+// module, its file value moved by as much as the module was.
+void CheckRelocated(HMODULE module, const std::string& image) {
+  PeImageHeaders headers;
+  std::string why;
+  PeDataDirectory relocations;
+  size_t at = 0;
+  Check(ReadPeImageHeaders(image, &headers, &why) &&
+            (relocations = PeDirectory(headers, kPeRelocationDirectory)).rva != 0 &&
+            PeFileOffsetOfRva(headers, image.size(), relocations.rva, relocations.size, &at),
+        "the result's relocations: " + why);
+  const char* base = reinterpret_cast<const char*>(module);
+  uint32_t preferred = GetLe32(image, headers.optionalHeaderAt + 28);
+  uint32_t moved = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base)) - preferred;
+  Check(moved != 0, "the module was loaded at its preferred base, so it was not moved");
+  size_t fixed = 0, wrong = 0;
+  for (size_t end = at + relocations.size; at + 8 <= end;) {
+    uint32_t page = GetLe32(image, at), blockSize = GetLe32(image, at + 4);
+    if (blockSize < 8) break;
+    for (size_t e = at + 8; e + 2 <= at + blockSize; e += 2) {
+      uint32_t entry = GetLe16(image, e);
+      if (entry >> 12 != 3) continue;  // IMAGE_REL_BASED_HIGHLOW, all a 32-bit image needs
+      uint32_t rva = page + (entry & 0xFFF);
+      size_t offset = 0;
+      if (!PeFileOffsetOfRva(headers, image.size(), rva, 4, &offset)) continue;
+      uint32_t inMemory = 0;
+      std::memcpy(&inMemory, base + rva, 4);
+      ++fixed;
+      wrong += inMemory != GetLe32(image, offset) + moved ? 1 : 0;
+    }
+    at += blockSize;
+  }
+  Check(fixed > 0 && wrong == 0,
+        std::to_string(wrong) + " of " + std::to_string(fixed) + " relocated pointers do not hold their moved value");
+}
+
 int Brand(const std::string& stubPath, const std::string& outPath) {
   std::string stub = ReadFile(stubPath), why;
   std::vector<PeResource> list;
@@ -188,6 +228,35 @@ int ReplaceString(const std::string& exePath, const std::string& outPath, const 
   return WriteFile(outPath, out) ? 0 : 1;
 }
 
+// The DLL branded, then loaded beside its original: the copy must be moved
+// through the relocations the writer moved, and its code must run there.
+int Relocated(const std::string& dllPath, const std::string& outPath) {
+  if (ReplaceString(dllPath, outPath, "moved and branded") != 0) return 1;
+  // Data enough to push the relocations pages further on.
+  std::string dll = ReadFile(dllPath), branded = ReadFile(outPath), grown, why;
+  std::vector<PeResource> list;
+  PeResource filler;
+  filler.type.id = 10, filler.name.id = 1, filler.data.assign(0x3456, 'F');
+  Check(ReadPeResources(branded, &list, &why), "the branded DLL reads back: " + why);
+  list.push_back(filler);
+  if (!WritePeResources(branded, list, &grown, &why) || !WriteFile(outPath, grown))
+    return std::printf("FAIL: the grown DLL: %s\n", why.c_str()), 1;
+  PeImageHeaders before, after;
+  Check(ReadPeImageHeaders(dll, &before, &why) && ReadPeImageHeaders(grown, &after, &why) &&
+            PeDirectory(after, kPeRelocationDirectory).rva >= PeDirectory(before, kPeRelocationDirectory).rva + 0x3000,
+        "the relocations moved on: " + why);
+  HMODULE original = LoadLibraryA(dllPath.c_str());
+  HMODULE copy = LoadLibraryA(outPath.c_str());
+  if (!original || !copy) return std::printf("FAIL: the loader refuses the DLL or its copy (%lu)\n", GetLastError()), 1;
+  CheckRelocated(copy, ReadFile(outPath));
+  typedef const char* (*GreetingCall)();
+  GreetingCall greeting = reinterpret_cast<GreetingCall>(reinterpret_cast<void*>(GetProcAddress(copy, "Greeting")));
+  Check(greeting && std::string(greeting()) == "greetings from a moved copy", "the moved copy's code runs");
+  Check(LoadedString(copy, 1) == "moved and branded", "the moved copy's string: " + LoadedString(copy, 1));
+  Check(LoadedString(original, 1) == "as built", "the original's string: " + LoadedString(original, 1));
+  return failures == 0 ? 0 : 1;
+}
+
 int Refuses(const std::string& signedPath) {
   std::string image = ReadFile(signedPath), out, why;
   std::vector<PeResource> list;
@@ -205,6 +274,7 @@ int main(int argc, char** argv) {
   if (mode == "brand" && argc == 4) return Brand(argv[2], argv[3]);
   if (mode == "string" && argc == 5) return ReplaceString(argv[2], argv[3], argv[4]);
   if (mode == "refuses" && argc == 3) return Refuses(argv[2]);
-  std::printf("usage: pe_rewrite_check brand STUB OUT | string EXE OUT TEXT | refuses SIGNED\n");
+  if (mode == "relocated" && argc == 4) return Relocated(argv[2], argv[3]);
+  std::printf("usage: pe_rewrite_check brand STUB OUT | string EXE OUT TEXT | relocated DLL OUT | refuses SIGNED\n");
   return 2;
 }
