@@ -11,7 +11,7 @@ if(WIN32)
   set_source_files_properties(tests/fixtures/resources/own_resources.rc PROPERTIES OBJECT_DEPENDS "${OWN_RESOURCE_FILES}")
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(win32_tests darovad_core gmock gtest_main psapi)
+  target_link_libraries(win32_tests darovad_publish darovad_core gmock gtest_main psapi)
   # On a display of its own (Xvfb with Wine's virtual desktop), so that the
   # window and canvas cases run too; its prefix is not the end-to-end one, so
   # both run side by side.

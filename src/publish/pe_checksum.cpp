@@ -3,17 +3,14 @@
 
 uint32_t PeChecksum(const std::string& image, size_t checkSumAt) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(image.data());
-  // The field is read as zeros byte by byte: a hostile header may put it at an odd offset.
-  auto byteAt = [&](size_t at) -> uint32_t {
-    if (at >= image.size() || (at >= checkSumAt && at < checkSumAt + 4)) return 0;
-    return bytes[at];
-  };
+  size_t size = image.size();
+  // A plain sum first, folded once at the end: folding as one goes gives the
+  // same one's-complement value, and an exact sum lets the field be taken out.
   uint64_t sum = 0;
-  for (size_t at = 0; at < image.size(); at += 2) {
-    sum += byteAt(at) | byteAt(at + 1) << 8;
-    // Folding as it goes keeps the sum within 17 bits.
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<uint32_t>(sum + image.size());
+  for (size_t at = 0; at + 1 < size; at += 2) sum += bytes[at] | uint32_t(bytes[at + 1]) << 8;
+  if (size % 2) sum += bytes[size - 1];
+  // Byte by byte, for a hostile header may put the field at an odd offset.
+  for (size_t at = checkSumAt; at < checkSumAt + 4 && at < size; ++at) sum -= uint64_t(bytes[at]) << (8 * (at % 2));
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  return static_cast<uint32_t>(sum + size);
 }

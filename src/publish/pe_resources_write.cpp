@@ -50,6 +50,29 @@ bool SectionsInOrder(const PeImageHeaders& headers, std::vector<const PeSection*
   return true;
 }
 
+// True, with why, when a base relocation fixes a pointer at `from` or after
+// it (in the resources or the relocations themselves, which the writer
+// replaces or moves), or the relocations cannot be walked.
+bool RelocationsReach(const std::string& image, const PeImageHeaders& headers, uint32_t from, std::string* why) {
+  PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
+  if (relocations.rva == 0) return false;
+  size_t at = 0;
+  if (!PeFileOffsetOfRva(headers, image.size(), relocations.rva, relocations.size, &at))
+    return !Fail("the base relocations leave their section", why);
+  for (size_t end = at + relocations.size; at + 8 <= end;) {
+    uint32_t page = GetLe32(image, at), blockSize = GetLe32(image, at + 4);
+    if (blockSize < 8 || blockSize > end - at) return !Fail("a block of the base relocations is damaged", why);
+    for (size_t e = at + 8; e + 2 <= at + blockSize; e += 2) {
+      uint32_t entry = GetLe16(image, e);
+      // Type 0 only pads a block.
+      if (entry >> 12 != 0 && uint64_t(page) + (entry & 0xFFF) >= from)
+        return !Fail("a base relocation fixes a pointer inside the resources or after them", why);
+    }
+    at += blockSize;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool WritePeResources(const std::string& image, const std::vector<PeResource>& resources, std::string* out,
@@ -61,6 +84,9 @@ bool WritePeResources(const std::string& image, const std::vector<PeResource>& r
   if (!PowerOfTwo(headers.fileAlignment) || !PowerOfTwo(headers.sectionAlignment) || headers.fileAlignment > 0x10000 ||
       headers.sectionAlignment > 0x10000000)
     return Fail("the image's section or file alignment is no power of two in range", why);
+  // Below a page the loader wants each section's file offset to be its address, which a move would break.
+  if (headers.sectionAlignment < 0x1000)
+    return Fail("the image's sections are aligned to less than a page, so they cannot move", why);
   std::vector<const PeSection*> order;
   if (!SectionsInOrder(headers, &order, why)) return false;
   PeDataDirectory resourceDirectory = PeDirectory(headers, kPeResourceDirectory);
@@ -91,6 +117,7 @@ bool WritePeResources(const std::string& image, const std::vector<PeResource>& r
       return Fail("the section " + s.name + " lies in the file after the resources, which it does not follow in memory", why);
     sectionsEnd = std::max(sectionsEnd, uint64_t(s.rawOffset) + s.rawSize);
   }
+  if (RelocationsReach(image, headers, rsrc.virtualAddress, why)) return false;
   uint32_t symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
   if (symbols != 0 && symbols >= rsrc.rawOffset && symbols < sectionsEnd)
     return Fail("the image's symbol table lies among the sections that would move", why);

@@ -131,6 +131,10 @@ TEST(PeResources, TheChecksumIsTheStandardOne) {
   // Words 0x0201 and 0x0403, the field at 4 skipped, a last odd byte 0x05, a carry folded, plus the length 11.
   std::string bytes("\x01\x02\x03\x04\xAA\xBB\xCC\xDD\xFF\xFF\x05", 11);
   EXPECT_EQ(PeChecksum(bytes, 4), ((0x0201 + 0x0403 + 0xFFFF + 0x0005) & 0xFFFF) + 1 + 11u);
+  // A field at an odd offset counts as zeros just the same.
+  std::string zeroed = bytes;
+  zeroed.replace(3, 4, 4, '\0');
+  EXPECT_EQ(PeChecksum(bytes, 3), PeChecksum(zeroed, 100));
 }
 
 TEST(PeResources, ImagesTheWriterCannotTakeAreRefusedWithWhy) {
@@ -152,6 +156,10 @@ TEST(PeResources, ImagesTheWriterCannotTakeAreRefusedWithWhy) {
       {"relocations beyond the file", reloc + 20, 0x10000, "does not lie in the file"},
       {"overlapping sections", kStubSectionTable + 8, 0x1400, "overlap"},
       {"a file alignment of 3", opt + 36, 3, "alignment"},
+      {"sections aligned below a page", opt + 32, 0x200, "less than a page"},
+      {"a pointer among the resources", kStubRelocationFileOffset, 0x2000, "relocation fixes a pointer inside"},
+      {"a relocation block of 4 bytes", kStubRelocationFileOffset + 4, 4, "block of the base relocations"},
+      {"relocations beyond their section", opt + 96 + 5 * 8 + 4, 0x1000, "relocations leave"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
