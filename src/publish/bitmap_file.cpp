@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "publish/le_bytes.h"
+#include "publish/little_endian.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ bool IsDibHeaderSize(uint32_t size) { return size == 40 || size == 108 || size =
 }  // namespace
 
 bool DibSize(const std::string& dib, int* width, int* height) {
-  if (dib.size() < 40 || !IsDibHeaderSize(LeAt(dib, 0, 4))) return false;
-  int32_t w = static_cast<int32_t>(LeAt(dib, 4, 4)), h = static_cast<int32_t>(LeAt(dib, 8, 4));
+  if (dib.size() < 40 || !IsDibHeaderSize(GetLe32(dib, 0))) return false;
+  int32_t w = static_cast<int32_t>(GetLe32(dib, 4)), h = static_cast<int32_t>(GetLe32(dib, 8));
   if (w <= 0 || h == 0 || h == INT32_MIN) return false;
   *width = w;
   *height = h < 0 ? -h : h;
@@ -28,13 +28,13 @@ bool ReadBitmapFile(const std::string& bytes, BitmapPicture* picture, std::strin
     return false;
   }
   std::string dib = bytes.substr(kFileHeader);
-  uint32_t headerSize = LeAt(dib, 0, 4);
+  uint32_t headerSize = GetLe32(dib, 0);
   if (!IsDibHeaderSize(headerSize) || dib.size() < headerSize || !DibSize(dib, &picture->width, &picture->height) ||
-      LeAt(dib, 12, 2) != 1) {
+      GetLe16(dib, 12) != 1) {
     *why = "not a BMP picture (its header is none Windows reads)";
     return false;
   }
-  uint32_t bits = LeAt(dib, 14, 2), compression = LeAt(dib, 16, 4), used = LeAt(dib, 32, 4);
+  uint32_t bits = GetLe16(dib, 14), compression = GetLe32(dib, 16), used = GetLe32(dib, 32);
   if ((bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) || compression != 0) {
     *why = std::to_string(bits) + " bits per pixel" + (compression ? ", compressed" : "") +
            ": only uncompressed pictures of 1, 4, 8, 24 or 32 bits are taken";
@@ -48,7 +48,7 @@ bool ReadBitmapFile(const std::string& bytes, BitmapPicture* picture, std::strin
   uint64_t stride = (static_cast<uint64_t>(picture->width) * bits + 31) / 32 * 4;
   uint64_t pixelsAt = headerSize + 4 * colours;
   // A resource's pixels follow its colour table at once, so the file's must too.
-  if (LeAt(bytes, 10, 4) != kFileHeader + pixelsAt) {
+  if (GetLe32(bytes, 10) != kFileHeader + pixelsAt) {
     *why = "its pixels do not follow its colour table";
     return false;
   }

@@ -1,7 +1,8 @@
 // string_table.cpp: writes and reads a string table block, each text its length then its UTF-16 units.
 #include "publish/string_table.h"
 
-#include "publish/le_bytes.h"
+#include "publish/block_bytes.h"
+#include "publish/little_endian.h"
 
 std::string StringTableBlock(const std::vector<std::u16string>& texts) {
   std::string block;
@@ -18,11 +19,11 @@ bool ReadStringTableBlock(const std::string& block, std::vector<std::u16string>*
   size_t at = 0;
   for (int i = 0; i < 16; ++i) {
     if (block.size() - at < 2) return false;
-    size_t length = LeAt(block, at, 2);
+    size_t length = GetLe16(block, at);
     at += 2;
     if ((block.size() - at) / 2 < length) return false;
     std::u16string text;
-    for (size_t k = 0; k < length; ++k, at += 2) text.push_back(static_cast<char16_t>(LeAt(block, at, 2)));
+    for (size_t k = 0; k < length; ++k, at += 2) text.push_back(static_cast<char16_t>(GetLe16(block, at)));
     texts->push_back(text);
   }
   return true;

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "publish/le_bytes.h"
+#include "publish/block_bytes.h"
+#include "publish/little_endian.h"
 #include "publish/utf16_text.h"
 
 namespace {
@@ -66,15 +67,15 @@ struct ParsedNode {
 
 bool ParseNode(const std::string& r, size_t at, size_t limit, ParsedNode* node) {
   if (limit > r.size() || at + kNodeHeader > limit) return false;
-  size_t length = LeAt(r, at, 2), valueLength = LeAt(r, at + 2, 2);
+  size_t length = GetLe16(r, at), valueLength = GetLe16(r, at + 2);
   if (length < kNodeHeader || at + length > limit) return false;
   node->end = at + length;
-  node->text = LeAt(r, at + 4, 2) == 1;
+  node->text = GetLe16(r, at + 4) == 1;
   size_t p = at + kNodeHeader;
   std::u16string key;
   for (;; p += 2) {
     if (p + 2 > node->end) return false;
-    char16_t unit = static_cast<char16_t>(LeAt(r, p, 2));
+    char16_t unit = static_cast<char16_t>(GetLe16(r, p));
     if (unit == 0) break;
     key.push_back(unit);
   }
@@ -100,7 +101,7 @@ bool Children(const std::string& r, const ParsedNode& parent, std::vector<Parsed
 std::u16string TextValue(const std::string& r, const ParsedNode& node) {
   std::u16string text;
   for (size_t p = node.valueAt; p + 2 <= node.valueAt + node.valueBytes; p += 2) {
-    char16_t unit = static_cast<char16_t>(LeAt(r, p, 2));
+    char16_t unit = static_cast<char16_t>(GetLe16(r, p));
     if (unit == 0) break;
     text.push_back(unit);
   }
@@ -130,11 +131,11 @@ bool ReadVersionResource(const std::string& resource, VersionFields* fields) {
   *fields = VersionFields();
   ParsedNode root;
   if (!ParseNode(resource, 0, resource.size(), &root) || root.key != "VS_VERSION_INFO" ||
-      root.valueBytes < kFixedSize || LeAt(resource, root.valueAt, 4) != kFixedSignature)
+      root.valueBytes < kFixedSize || GetLe32(resource, root.valueAt) != kFixedSignature)
     return false;
   for (int i = 0; i < 4; ++i) {
-    uint32_t file = LeAt(resource, root.valueAt + (i < 2 ? 8 : 12), 4);
-    uint32_t product = LeAt(resource, root.valueAt + (i < 2 ? 16 : 20), 4);
+    uint32_t file = GetLe32(resource, root.valueAt + (i < 2 ? 8 : 12));
+    uint32_t product = GetLe32(resource, root.valueAt + (i < 2 ? 16 : 20));
     fields->fileVersion[i] = static_cast<uint16_t>(i % 2 == 0 ? file >> 16 : file & 0xFFFF);
     fields->productVersion[i] = static_cast<uint16_t>(i % 2 == 0 ? product >> 16 : product & 0xFFFF);
   }

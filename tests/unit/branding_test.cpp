@@ -13,7 +13,7 @@
 #include "publish/branding_file.h"
 #include "publish/branding_resources.h"
 #include "publish/icon_file.h"
-#include "publish/le_bytes.h"
+#include "publish/block_bytes.h"
 #include "publish/pe_resources.h"
 #include "publish/publish_commands.h"
 #include "publish/string_table.h"
