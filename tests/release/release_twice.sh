@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # release_twice.sh SOURCE WINE_RUN: tools/release in two fresh clones of SOURCE's committed HEAD, in
-# folders of different lengths, gives the same bytes in every dist file; the release programs start.
+# folders of different lengths, gives the same bytes in every dist file; the release programs start
+# (the Windows ones under Wine).
 set -euo pipefail
 source=$1 wine_run=$2
 work=$(mktemp -d)
@@ -37,8 +38,12 @@ set -e
 
 # The release stub starts under Wine: a wrong option, quiet, is refused with 3 and no box.
 set +e
-"$wine_run" "$one/DARovad.exe" /quiet /no-such-option
+timeout 120 "$wine_run" "$one/DARovad.exe" /quiet /no-such-option
 code=$?
+timeout 120 "$wine_run" "$one/darovad-publish.exe" > "$work/usage.exe" 2>&1
+exe_code=$?
 set -e
 [ "$code" = 3 ] || fail "DARovad.exe /quiet /no-such-option exited $code under Wine, not 3"
+[ "$exe_code" = 2 ] && grep -q '^usage: darovad-publish' "$work/usage.exe" ||
+  { cat "$work/usage.exe" >&2; fail "darovad-publish.exe gave $exe_code under Wine, not its usage"; }
 echo "PASS"
