@@ -4,7 +4,7 @@ list(FILTER DAROVAD_PUBLISH_SOURCES EXCLUDE REGEX "/publish_main\\.cpp$")
 # The commands as a library, so that the native unit tests call them directly.
 add_library(darovad_publish STATIC ${DAROVAD_PUBLISH_SOURCES})
 target_compile_options(darovad_publish PRIVATE ${DAROVAD_WARNINGS})
-target_link_libraries(darovad_publish PUBLIC darovad_core)
+target_link_libraries(darovad_publish PUBLIC darovad_core darovad_zlib)
 
 # A console program in both trees (darovad-publish.exe in the Windows one).
 add_executable(darovad-publish src/publish/publish_main.cpp)
