@@ -21,3 +21,14 @@ if(WIN32)
                                      ${CMAKE_BINARY_DIR}/version_sample.dll)
   set_tests_properties(publish-tool PROPERTIES TIMEOUT 300)
 endif()
+
+# add's archive, byte for byte the same from both builds: each tree checks it
+# against the one SHA-256 the script holds, the Windows build under Wine.
+if(WIN32)
+  add_test(NAME publish-add-bytes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/publish_add_bytes.sh
+                                          $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run)
+else()
+  add_test(NAME publish-add-bytes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/publish_add_bytes.sh
+                                          $<TARGET_FILE:darovad-publish>)
+endif()
+set_tests_properties(publish-add-bytes PROPERTIES TIMEOUT 300)
