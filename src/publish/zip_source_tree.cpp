@@ -49,7 +49,7 @@ bool WalkFolder(Walk* walk, const std::string& folder, const std::string& prefix
   if (!PlatformListFolderEntries(folder, kMostZipEntries + 1, &listed))
     return Refuse(walk, folder, "cannot be read, or holds more than " + std::to_string(kMostZipEntries) + " names");
   for (const FolderEntry& item : listed) {
-    const std::string path = folder + "\\" + item.name;
+    const std::string path = WithTrailingBackslash(folder) + item.name;
     const std::string problem = NameProblem(item.name);
     if (!problem.empty()) return Refuse(walk, path, problem);
     if (item.isLink) return Refuse(walk, path, "is a symbolic link, which an archive cannot hold as one");
@@ -79,7 +79,7 @@ bool WalkFolder(Walk* walk, const std::string& folder, const std::string& prefix
     int64_t stamp = 0;
     if (!ReadLastWriteUtcUnopened(path, &utc) || !ReadFileStamp(path, &entry.size, &stamp))
       return Refuse(walk, path, "cannot be read");
-    if (entry.size >= kMostZipFileSize) return Refuse(walk, path, "is 4 GiB or larger, more than an archive holds");
+    if (entry.size > kMostZipFileSize) return Refuse(walk, path, "is 4 GiB or larger, more than an archive holds");
     DosDateTimeOfUtc(utc, &entry.dosDate, &entry.dosTime);
     *newest = std::max(*newest, Stamp(entry));
     walk->entries->push_back(entry);

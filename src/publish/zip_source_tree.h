@@ -20,8 +20,8 @@ struct ZipSourceEntry {
 // A name the installer writes through paths of at most 260 characters could
 // never be installed beyond this; the archive's field would hold 65535.
 const size_t kMostZipEntryName = 240;
-// Without the zip64 extension an archive holds at most 65535 entries and
-// files of less than 4 GiB.
+// Without the zip64 extension an archive holds at most 65535 entries, and
+// sizes below 0xFFFFFFFF (that value says a zip64 field follows).
 const size_t kMostZipEntries = 65535;
 const int64_t kMostZipFileSize = 0xFFFFFFFFll - 1;
 
@@ -32,7 +32,7 @@ const int64_t kMostZipFileSize = 0xFFFFFFFFll - 1;
 // ending in a dot or a space (Windows drops them), a control character, a
 // byte beyond ASCII (the installer spells names in the machine's code page),
 // one of \ / : * ? " < > |, two names that differ only in case, a name longer
-// than kMostZipEntryName, a file of kMostZipFileSize or more, or more than
+// than kMostZipEntryName, a file of more than kMostZipFileSize bytes, or more than
 // kMostZipEntries entries.
 bool ReadZipSourceTree(const std::string& folder, std::vector<ZipSourceEntry>* entries, std::string* err);
 

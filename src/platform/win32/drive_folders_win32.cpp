@@ -117,6 +117,7 @@ bool PlatformListFolderEntries(const std::string& folder, size_t maxCount, std::
     FolderEntry entry;
     entry.name = name;
     entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Wine marks a Unix link to a folder so, not one to a file: that one reads as its target.
     entry.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entries->push_back(entry);
   } while (FindNextFileA(search, &found));
