@@ -128,6 +128,17 @@ TEST_F(PublishZip, TheSameFilesAndTimesGiveTheSameBytesOnAnyNumberOfThreads) {
   EXPECT_NE(listing.find("defN 25-Jun-30 13:00 data/big.txt"), std::string::npos) << listing;
 }
 
+TEST_F(PublishZip, ALastEntryStoredAfterDeflatingLeavesNothingPastTheEnd) {
+  // Its deflated pieces came out longer than the file, so it is written again
+  // stored, and the archive must end at its directory all the same.
+  const std::string source = FreshTestFolder();
+  const std::string noise = RandomBytes(3 * 1024 * 1024 + 5, 9);
+  PlantFile(source + "noise.bin", noise);
+  const std::string archive = ZipOf(source, 2);
+  EXPECT_EQ(ReadFileOr(archive, "").size(), 30 + 9 + noise.size() + 46 + 9 + 22);
+  Shell("unzip -tq '" + HostPathOf(archive) + "'");
+}
+
 TEST_F(PublishZip, TheInstallerUnpacksTheSourceFilesWithTheirTimes) {
   const std::string source = FreshTestFolder(), into = FreshTestFolder();
   PlantTree(source);
