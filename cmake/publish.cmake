@@ -4,7 +4,7 @@ list(FILTER DAROVAD_PUBLISH_SOURCES EXCLUDE REGEX "/publish_main\\.cpp$")
 # The commands as a library, so that the native unit tests call them directly.
 add_library(darovad_publish STATIC ${DAROVAD_PUBLISH_SOURCES})
 target_compile_options(darovad_publish PRIVATE ${DAROVAD_WARNINGS})
-target_link_libraries(darovad_publish PUBLIC darovad_core)
+target_link_libraries(darovad_publish PUBLIC darovad_core darovad_zlib)
 
 # A console program in both trees (darovad-publish.exe in the Windows one).
 add_executable(darovad-publish src/publish/publish_main.cpp)
@@ -40,3 +40,14 @@ if(WIN32)
                                      ${CMAKE_SOURCE_DIR}/tools/wine-run ${CMAKE_STRIP})
   set_tests_properties(pe-resources PROPERTIES TIMEOUT 300)
 endif()
+
+# add's archive, byte for byte the same from both builds: each tree checks it
+# against the one SHA-256 the script holds, the Windows build under Wine.
+if(WIN32)
+  add_test(NAME publish-add-bytes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/publish_add_bytes.sh
+                                          $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run)
+else()
+  add_test(NAME publish-add-bytes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/contract/publish_add_bytes.sh
+                                          $<TARGET_FILE:darovad-publish>)
+endif()
+set_tests_properties(publish-add-bytes PROPERTIES TIMEOUT 300)

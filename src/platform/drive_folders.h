@@ -24,3 +24,13 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
 // no particular order and at most maxCount of them; empty when it has none or
 // cannot be read.
 std::vector<std::string> PlatformListFiles(const std::string& folder, size_t maxCount);
+
+// One name of a folder, with what stands there.
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+  bool isLink = false;  // a symbolic link or another reparse point (its target is not looked at)
+};
+// Every name of the folder but "." and "..", hidden ones too, in no particular
+// order. False when the folder cannot be read, or holds more than maxCount names.
+bool PlatformListFolderEntries(const std::string& folder, size_t maxCount, std::vector<FolderEntry>* entries);

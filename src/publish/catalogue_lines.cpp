@@ -146,6 +146,11 @@ void CatalogueEdits::Set(const std::string& section, const std::string& key, con
   added->lines += key + "=" + value + catalogue_.UsualLineEnd();
 }
 
+void CatalogueEdits::RemoveLines(size_t first, size_t last) {
+  const std::vector<CatalogueLine>& lines = catalogue_.Lines();
+  edits_.push_back(TextEdit{lines[first].start, lines[last].end + lines[last].lineEnd.size(), std::string()});
+}
+
 std::string CatalogueEdits::Result() const {
   std::vector<TextEdit> edits = edits_;
   const std::string& text = catalogue_.Text();

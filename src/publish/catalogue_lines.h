@@ -66,6 +66,8 @@ class CatalogueEdits {
  public:
   explicit CatalogueEdits(const CatalogueText& catalogue) : catalogue_(catalogue) {}
   void Set(const std::string& section, const std::string& key, const std::string& value);
+  // Takes lines first to last (indexes into Lines()) out with their line ends.
+  void RemoveLines(size_t first, size_t last);
   std::string Result() const;
   bool Empty() const { return edits_.empty() && added_.empty(); }
 

@@ -12,6 +12,9 @@
 int RunPublishCommand(const std::vector<std::string>& args, std::string* out, std::string* err);
 // The text shown for a wrong command line.
 std::string PublishUsage();
+// True when args[index] is a path (for the entry to turn into the platform's
+// form): every operand, but for add and remove only the folders.
+bool IsPublishPathOperand(const std::vector<std::string>& args, size_t index);
 
 int KeygenCommand(const std::string& keyFile, std::string* out, std::string* err);
 int HashCommand(const std::string& www, std::string* out, std::string* err);
@@ -20,6 +23,19 @@ int CheckCommand(const std::string& www, const std::string& publicKeyFile, std::
 int FillCommand(const std::string& www, std::string* out, std::string* err);
 int SignCommand(const std::string& www, const std::string& keyFile, std::string* out, std::string* err);
 int VerifyCommand(const std::string& www, const std::string& publicKeyFile, std::string* out, std::string* err);
+
+// What add is told besides WWW; exeFile, linkName and installTo "" when not given.
+struct AddOptions {
+  std::string section, folder;
+  std::string name, version, exeFile, linkName, installTo;
+};
+// Zips folder into WWW/files/<section in lower case>.zip and adds or updates
+// the program's section and [Main]'s list (a catalogue made when missing).
+int AddCommand(const std::string& www, const AddOptions& options, std::string* out, std::string* err);
+// Takes the program's section and list entry out of the catalogue, with its
+// archive and [SHA256] line when no other entry names the archive.
+int RemoveCommand(const std::string& www, const std::string& section, std::string* out, std::string* err);
+
 // Each problem of the branding file is one line "BRANDING:LINE: what" in err;
 // OUT appears only whole, and only when nothing was wrong.
 int BrandCommand(const std::string& stubPath, const std::string& brandingPath, const std::string& outPath,

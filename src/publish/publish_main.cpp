@@ -8,6 +8,13 @@
 //   darovad-publish fill WWW             fields 5 to 7 of seven-field install specifications
 //   darovad-publish sign WWW KEYFILE     [Main] Serial raised (1 when missing), WWW/programlist.ini.sig written
 //   darovad-publish verify WWW PUBLIC    the signature checked with the public key in the file PUBLIC
+//   darovad-publish add WWW SECTION FOLDER --name NAME --version VERSION [--exe PATH] [--link NAME]
+//                   [--to MACRO-PATH]    FOLDER zipped, the same bytes for the same files and times, into
+//                                        WWW/files/<section in lower case>.zip; the program's section
+//                                        added or updated and [Main]'s list naming it (a new catalogue
+//                                        when WWW has none, its Host http://localhost to be set)
+//   darovad-publish remove WWW SECTION   the section and its list entry taken out (later ones renumbered),
+//                                        with its archive and [SHA256] line when nothing else names it
 //   darovad-publish brand STUB BRANDING OUT
 //                                        OUT written: the unsigned DARovad stub STUB with the texts, version
 //                                        fields, pictures and publisher keys of the branding file BRANDING;
@@ -45,7 +52,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(i == 1 ? std::string(argv[i]) : ConsolePathOfArgument(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  for (size_t i = 1; i < args.size(); ++i)
+    if (IsPublishPathOperand(args, i)) args[i] = ConsolePathOfArgument(args[i]);
   std::string out, err;
   int code = RunPublishCommand(args, &out, &err);
   // Messages name the paths as the user wrote them, not as the platform sees them.

@@ -5,6 +5,7 @@
 #include <ftw.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/posix/host_files_posix.h"
@@ -30,6 +31,11 @@ bool EnterConsoleWorld() {
     return false;
   }
   SetWorldRoot(consoleRoot);
+  // Local times (an archive entry's date) follow the host's zone now, as
+  // Windows converts file times with the bias in force today, as Wine does.
+  time_t now = time(nullptr);
+  struct tm local;
+  if (localtime_r(&now, &local)) SetWorldTimeZoneBias(static_cast<int>(-local.tm_gmtoff / 60));
   return true;
 }
 

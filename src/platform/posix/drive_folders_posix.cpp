@@ -78,3 +78,24 @@ std::vector<std::string> PlatformListFiles(const std::string& folder, size_t max
   });
   return names;
 }
+
+bool PlatformListFolderEntries(const std::string& folder, size_t maxCount, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  const std::string host = HostPathOf(folder);
+  if (host.empty()) return false;
+  bool ok = true;
+  int listed = HostEachName(host, [&](const std::string& name) {
+    struct stat info;
+    if (entries->size() >= maxCount || HostLstat(host + "/" + name, &info) != 0) {
+      ok = false;
+      return false;
+    }
+    FolderEntry entry;
+    entry.name = name;
+    entry.isFolder = S_ISDIR(info.st_mode);
+    entry.isLink = S_ISLNK(info.st_mode);
+    entries->push_back(entry);
+    return true;
+  });
+  return ok && listed == 0;
+}

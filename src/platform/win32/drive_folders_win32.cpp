@@ -95,3 +95,33 @@ std::vector<std::string> PlatformListSubfolders(const std::string& folder, size_
 std::vector<std::string> PlatformListFiles(const std::string& folder, size_t maxCount) {
   return ListFolder(folder, maxCount, PlainFile);
 }
+
+bool PlatformListFolderEntries(const std::string& folder, size_t maxCount, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  if (folder.empty()) return false;
+  std::string pattern = folder;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  QuietSystemErrors quiet;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (entries->size() >= maxCount) {
+      ok = false;
+      break;
+    }
+    FolderEntry entry;
+    entry.name = name;
+    entry.isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // Wine marks a Unix link to a folder so, not one to a file: that one reads as its target.
+    entry.isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    entries->push_back(entry);
+  } while (FindNextFileA(search, &found));
+  if (ok && GetLastError() != ERROR_NO_MORE_FILES) ok = false;
+  FindClose(search);
+  return ok;
+}
