@@ -73,12 +73,15 @@ bool RelocationsReach(const std::string& image, const PeImageHeaders& headers, u
   return false;
 }
 
-}  // namespace
+// What the writer replaces and moves, once it has found that it may.
+struct Plan {
+  const PeSection* resources = nullptr;
+  const PeSection* relocations = nullptr;  // the one section after the resources, if any
+  uint64_t sectionsEnd = 0;                // where the last section's data ends in the file
+  uint32_t symbols = 0;                    // the symbol table's file offset, 0 for none
+};
 
-bool WritePeResources(const std::string& image, const std::vector<PeResource>& resources, std::string* out,
-                      std::string* why) {
-  PeImageHeaders headers;
-  if (!ReadPeImageHeaders(image, &headers, why)) return false;
+bool PlanRewrite(const std::string& image, const PeImageHeaders& headers, Plan* plan, std::string* why) {
   if (PeIsSigned(image))
     return Fail("the image is signed: its signature would not survive new resources; brand the unsigned stub, then sign", why);
   if (!PowerOfTwo(headers.fileAlignment) || !PowerOfTwo(headers.sectionAlignment) || headers.fileAlignment > 0x10000 ||
@@ -94,68 +97,77 @@ bool WritePeResources(const std::string& image, const std::vector<PeResource>& r
   while (at < order.size() && (resourceDirectory.rva == 0 || order[at]->virtualAddress != resourceDirectory.rva)) ++at;
   if (at == order.size()) return Fail("the image has no resource section of its own to replace", why);
   const PeSection& rsrc = *order[at];
+  plan->resources = &rsrc;
   if (PointedInto(headers, rsrc, kPeResourceDirectory))
     return Fail("the resource section " + rsrc.name + " holds more than the resources", why);
   if (rsrc.rawSize == 0 || rsrc.rawOffset < headers.sectionTableEnd || rsrc.rawOffset > image.size() ||
       rsrc.rawSize > image.size() - rsrc.rawOffset)
     return Fail("the resource section's data does not lie in the file after the headers", why);
-  std::vector<const PeSection*> moving(order.begin() + at + 1, order.end());
-  for (const PeSection* s : moving) {
+  PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
+  for (size_t i = at + 1; i < order.size(); ++i) {
+    const PeSection& s = *order[i];
     // Only the base relocations may move: the loader finds them through their directory alone.
-    PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
-    if (relocations.rva == 0 || !InSection(*s, relocations.rva) || PointedInto(headers, *s, kPeRelocationDirectory))
-      return Fail("the section " + s->name + " after the resources is not the base relocations alone, so it cannot move", why);
-    if (s->rawSize != 0 && (s->rawOffset < rsrc.rawOffset + rsrc.rawSize || s->rawOffset > image.size() ||
-                            s->rawSize > image.size() - s->rawOffset))
-      return Fail("the section " + s->name + " does not lie in the file after the resources", why);
+    if (relocations.rva == 0 || !InSection(s, relocations.rva) || PointedInto(headers, s, kPeRelocationDirectory))
+      return Fail("the section " + s.name + " after the resources is not the base relocations alone, so it cannot move", why);
+    if (s.rawSize != 0 && (s.rawOffset < rsrc.rawOffset + rsrc.rawSize || s.rawOffset > image.size() ||
+                           s.rawSize > image.size() - s.rawOffset))
+      return Fail("the section " + s.name + " does not lie in the file after the resources", why);
+    plan->relocations = &s;  // sections do not overlap, so only one can hold the relocations
   }
-  uint64_t sectionsEnd = 0;
   for (const PeSection& s : headers.sections) {
     if (s.rawSize == 0) continue;
-    bool moves = &s == &rsrc || std::find(moving.begin(), moving.end(), &s) != moving.end();
+    bool moves = &s == &rsrc || &s == plan->relocations;
     if (!moves && uint64_t(s.rawOffset) + s.rawSize > rsrc.rawOffset)
       return Fail("the section " + s.name + " lies in the file after the resources, which it does not follow in memory", why);
-    sectionsEnd = std::max(sectionsEnd, uint64_t(s.rawOffset) + s.rawSize);
+    plan->sectionsEnd = std::max(plan->sectionsEnd, uint64_t(s.rawOffset) + s.rawSize);
   }
   if (RelocationsReach(image, headers, rsrc.virtualAddress, why)) return false;
-  uint32_t symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
-  if (symbols != 0 && symbols >= rsrc.rawOffset && symbols < sectionsEnd)
+  plan->symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
+  if (plan->symbols != 0 && plan->symbols >= rsrc.rawOffset && plan->symbols < plan->sectionsEnd)
     return Fail("the image's symbol table lies among the sections that would move", why);
+  return true;
+}
 
+}  // namespace
+
+bool WritePeResources(const std::string& image, const std::vector<PeResource>& resources, std::string* out,
+                      std::string* why) {
+  PeImageHeaders headers;
+  Plan plan;
   std::string section;
-  if (!LayOutResourceSection(resources, rsrc.virtualAddress, &section, why)) return false;
+  if (!ReadPeImageHeaders(image, &headers, why) || !PlanRewrite(image, headers, &plan, why) ||
+      !LayOutResourceSection(resources, plan.resources->virtualAddress, &section, why))
+    return false;
+  const PeSection& rsrc = *plan.resources;
   uint64_t rawSize = AlignUp(section.size(), headers.fileAlignment);
   std::string result = image.substr(0, rsrc.rawOffset);
   result += section;
   result.resize(static_cast<size_t>(rsrc.rawOffset + rawSize), '\0');
   PutLe32(&result, rsrc.headerAt + kPeSectionVirtualSizeAt, static_cast<uint32_t>(section.size()));
   PutLe32(&result, rsrc.headerAt + kPeSectionRawSizeAt, static_cast<uint32_t>(rawSize));
-  uint64_t nextAddress = AlignUp(uint64_t(rsrc.virtualAddress) + section.size(), headers.sectionAlignment);
-  uint64_t imageEnd = nextAddress;
-  PeDataDirectory relocations = PeDirectory(headers, kPeRelocationDirectory);
-  for (const PeSection* s : moving) {
+  uint64_t imageEnd = AlignUp(uint64_t(rsrc.virtualAddress) + section.size(), headers.sectionAlignment);
+  if (const PeSection* s = plan.relocations) {
+    uint64_t address = imageEnd;
     uint64_t rawOffset = s->rawSize == 0 ? 0 : AlignUp(result.size(), headers.fileAlignment);
-    uint64_t end = nextAddress + (VirtualEnd(*s) - s->virtualAddress);
-    if (end > 0xFFFFFFFFu || rawOffset + s->rawSize > 0xFFFFFFFFu)
-      return Fail("the image would grow past 4 GiB", why);
-    if (InSection(*s, relocations.rva))
-      PutLe32(&result, headers.directoriesAt + kPeRelocationDirectory * 8,
-              static_cast<uint32_t>(relocations.rva - s->virtualAddress + nextAddress));
-    PutLe32(&result, s->headerAt + kPeSectionVirtualAddressAt, static_cast<uint32_t>(nextAddress));
+    uint64_t end = address + (VirtualEnd(*s) - s->virtualAddress);
+    if (end > 0xFFFFFFFFu || rawOffset + s->rawSize > 0xFFFFFFFFu) return Fail("the image would grow past 4 GiB", why);
+    uint32_t relocations = PeDirectory(headers, kPeRelocationDirectory).rva;
+    PutLe32(&result, headers.directoriesAt + kPeRelocationDirectory * 8,
+            static_cast<uint32_t>(relocations - s->virtualAddress + address));
+    PutLe32(&result, s->headerAt + kPeSectionVirtualAddressAt, static_cast<uint32_t>(address));
     PutLe32(&result, s->headerAt + kPeSectionRawOffsetAt, static_cast<uint32_t>(rawOffset));
     if (s->rawSize != 0) {
       result.resize(static_cast<size_t>(rawOffset), '\0');
       result.append(image, s->rawOffset, s->rawSize);
     }
-    nextAddress = AlignUp(end, headers.sectionAlignment);
-    imageEnd = nextAddress;
+    imageEnd = AlignUp(end, headers.sectionAlignment);
   }
   if (imageEnd > 0xFFFFFFFFu) return Fail("the image would grow past 4 GiB", why);
   // What follows the sections in the file (a symbol table, appended data) follows them still.
-  uint64_t shift = result.size() - sectionsEnd;
-  if (sectionsEnd < image.size()) result.append(image, static_cast<size_t>(sectionsEnd), std::string::npos);
-  if (symbols != 0 && symbols >= sectionsEnd)
-    PutLe32(&result, headers.fileHeaderAt + kPeSymbolTableAt, static_cast<uint32_t>(symbols + shift));
+  uint64_t shift = result.size() - plan.sectionsEnd;
+  if (plan.sectionsEnd < image.size()) result.append(image, static_cast<size_t>(plan.sectionsEnd), std::string::npos);
+  if (plan.symbols != 0 && plan.symbols >= plan.sectionsEnd)
+    PutLe32(&result, headers.fileHeaderAt + kPeSymbolTableAt, static_cast<uint32_t>(plan.symbols + shift));
 
   size_t optional = headers.optionalHeaderAt;
   PutLe32(&result, headers.directoriesAt + kPeResourceDirectory * 8 + 4, static_cast<uint32_t>(section.size()));
