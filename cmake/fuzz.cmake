@@ -56,6 +56,18 @@ foreach(src ${FUZZ_SOURCES})
   if(EXISTS ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
     list(APPEND seeds ${CMAKE_SOURCE_DIR}/fuzz/seeds/${name})
   endif()
+  # The resource reader and writer are the publisher's tool's, outside the core.
+  if(name STREQUAL "pe_resources_fuzz")
+    file(GLOB pe_sources CONFIGURE_DEPENDS src/publish/pe_*.cpp)
+    target_sources(${name} PRIVATE ${pe_sources})
+  endif()
+  # So are the branding's readers, with the catalogue's line reader they stand on.
+  if(name STREQUAL "branding_readers_fuzz")
+    foreach(part branding_file branding_text_checks catalogue_lines utf16_text bitmap_file icon_file
+                 version_resource string_table)
+      target_sources(${name} PRIVATE src/publish/${part}.cpp)
+    endforeach()
+  endif()
   if(name STREQUAL "zip_walk_fuzz")
     add_dependencies(${name} zip_walk_seeds)
     list(APPEND seeds ${FUZZ_BUILT_SEEDS}/${name})

@@ -20,6 +20,25 @@ if(WIN32)
                                      $<TARGET_FILE:darovad-publish> ${CMAKE_SOURCE_DIR}/tools/wine-run
                                      ${CMAKE_BINARY_DIR}/version_sample.dll)
   set_tests_properties(publish-tool PROPERTIES TIMEOUT 300)
+
+  # The resource writer on the real stub, read back by the loader's own calls.
+  add_executable(pe_rewrite_check tests/win32/pe_resources_fixtures/pe_rewrite_check.cpp)
+  target_compile_options(pe_rewrite_check PRIVATE ${DAROVAD_WARNINGS})
+  target_link_libraries(pe_rewrite_check PRIVATE darovad_publish imagehlp)
+  target_link_options(pe_rewrite_check PRIVATE -mconsole)
+  add_executable(pe_own_string tests/win32/pe_resources_fixtures/own_string.cpp
+                 tests/win32/pe_resources_fixtures/own_string.rc)
+  target_compile_options(pe_own_string PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${DAROVAD_WARNINGS}>)
+  target_link_options(pe_own_string PRIVATE -mconsole)
+  add_library(pe_relocated_greeting SHARED tests/win32/pe_resources_fixtures/relocated_greeting.cpp
+              tests/win32/pe_resources_fixtures/relocated_greeting.rc)
+  set_target_properties(pe_relocated_greeting PROPERTIES PREFIX "")
+  target_compile_options(pe_relocated_greeting PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${DAROVAD_WARNINGS}>)
+  add_test(NAME pe-resources COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/pe_resources_under_wine.sh
+                                     $<TARGET_FILE:pe_rewrite_check> $<TARGET_FILE:pe_own_string>
+                                     $<TARGET_FILE:pe_relocated_greeting> $<TARGET_FILE:DARovad>
+                                     ${CMAKE_SOURCE_DIR}/tools/wine-run ${CMAKE_STRIP})
+  set_tests_properties(pe-resources PROPERTIES TIMEOUT 300)
 endif()
 
 # add's archive, byte for byte the same from both builds: each tree checks it

@@ -11,7 +11,7 @@ if(WIN32)
   set_source_files_properties(tests/fixtures/resources/own_resources.rc PROPERTIES OBJECT_DEPENDS "${OWN_RESOURCE_FILES}")
   target_include_directories(win32_tests PRIVATE tests)
   target_compile_options(win32_tests PRIVATE ${DAROVAD_WARNINGS})
-  target_link_libraries(win32_tests darovad_core gmock gtest_main psapi)
+  target_link_libraries(win32_tests darovad_publish darovad_core gmock gtest_main psapi)
   # On a display of its own (Xvfb with Wine's virtual desktop), so that the
   # window and canvas cases run too; its prefix is not the end-to-end one, so
   # both run side by side.
@@ -27,7 +27,8 @@ else()
   target_link_libraries(unit_tests darovad_publish darovad_core gmock gtest_main)
   # The publisher's tool is also run as the program a publisher starts.
   add_dependencies(unit_tests darovad-publish)
-  target_compile_definitions(unit_tests PRIVATE DAROVAD_PUBLISH_TOOL="$<TARGET_FILE:darovad-publish>")
+  target_compile_definitions(unit_tests PRIVATE DAROVAD_PUBLISH_TOOL="$<TARGET_FILE:darovad-publish>"
+                             DAROVAD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST)
 
   add_test(NAME seam_check COMMAND ${CMAKE_SOURCE_DIR}/tools/check-seam ${CMAKE_SOURCE_DIR})

@@ -28,4 +28,10 @@
    each a public key text; the build writes them when given keys. */
 #define PUBLISHER_KEY_TYPE "PUBLISHERKEY"
 
+/* The mark of a DARovad stub: the publisher's tool brands only an exe that
+   carries it (resource 1 of this type, the text below). */
+#define STUB_MARKER_TYPE "DAROVADSTUB"
+#define IDR_STUB_MARKER 1
+#define STUB_MARKER_TEXT "DARovad stub 1"
+
 #endif

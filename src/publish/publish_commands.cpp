@@ -13,7 +13,9 @@ std::string PublishUsage() {
          "  verify WWW PUBLIC     check WWW/programlist.ini.sig with the public key PUBLIC\n"
          "  add WWW SECTION FOLDER --name NAME --version VERSION [--exe PATH] [--link NAME] [--to MACRO-PATH]\n"
          "                        zip FOLDER into WWW/files/<section>.zip and add or update its program\n"
-         "  remove WWW SECTION    take the program out, with its archive when nothing else names it\n";
+         "  remove WWW SECTION    take the program out, with its archive when nothing else names it\n"
+         "  brand STUB BRANDING OUT  write OUT, the stub STUB with the texts, version, pictures and keys of BRANDING\n"
+         "  show EXE              print the branding texts, version fields and publisher keys EXE carries\n";
 }
 
 bool IsPublishPathOperand(const std::vector<std::string>& args, size_t index) {
@@ -64,6 +66,8 @@ int RunPublishCommand(const std::vector<std::string>& args, std::string* out, st
   AddOptions options;
   if (command == "add" && ReadAddOptions(args, &options)) return AddCommand(args[1], options, out, err);
   if (command == "remove" && operands == 2) return RemoveCommand(args[1], args[2], out, err);
+  if (command == "brand" && operands == 3) return BrandCommand(args[1], args[2], args[3], out, err);
+  if (command == "show" && operands == 1) return ShowCommand(args[1], out, err);
   *err += PublishUsage();
   return 2;
 }

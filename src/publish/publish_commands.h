@@ -35,3 +35,9 @@ int AddCommand(const std::string& www, const AddOptions& options, std::string* o
 // Takes the program's section and list entry out of the catalogue, with its
 // archive and [SHA256] line when no other entry names the archive.
 int RemoveCommand(const std::string& www, const std::string& section, std::string* out, std::string* err);
+
+// Each problem of the branding file is one line "BRANDING:LINE: what" in err;
+// OUT appears only whole, and only when nothing was wrong.
+int BrandCommand(const std::string& stubPath, const std::string& brandingPath, const std::string& outPath,
+                 std::string* out, std::string* err);
+int ShowCommand(const std::string& exePath, std::string* out, std::string* err);

@@ -15,6 +15,11 @@
 //                                        when WWW has none, its Host http://localhost to be set)
 //   darovad-publish remove WWW SECTION   the section and its list entry taken out (later ones renumbered),
 //                                        with its archive and [SHA256] line when nothing else names it
+//   darovad-publish brand STUB BRANDING OUT
+//                                        OUT written: the unsigned DARovad stub STUB with the texts, version
+//                                        fields, pictures and publisher keys of the branding file BRANDING;
+//                                        its problems one line each, "BRANDING:LINE: what", and no OUT
+//   darovad-publish show EXE             the exe's ten branding texts, version fields and key ids, "Name: value"
 //
 // WWW is the folder the server sends at the catalogue's Host: the path
 // /files/a.zip is the file WWW/files/a.zip. Exit codes: 0 done, or nothing
