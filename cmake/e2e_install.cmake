@@ -45,6 +45,23 @@ if(TARGET DARovad AND TARGET version_sample)
     add_dependencies(e2e_install_tests DARovad_signed_demo e2e_signed_publisher)
     target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_SIGNED_PUBLISHER="Z:${E2E_SIGNED_DIR}")
   endif()
+  # The wizards the runs start are made as a publisher makes theirs: the stub branded by
+  # darovad-publish brand (under Wine) with the demo branding, and with the demo key as well.
+  if(TARGET DARovad_signed_demo)
+    set(E2E_STUBS_DIR ${CMAKE_BINARY_DIR}/e2e-branded)
+    set(E2E_BRAND_SCRIPT ${CMAKE_SOURCE_DIR}/tests/e2e/install/brand_stubs.sh)
+    file(GLOB E2E_BRANDING_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/pictures/*)
+    add_custom_command(OUTPUT ${E2E_STUBS_DIR}/DARovad.exe ${E2E_STUBS_DIR}/signed-demo/DARovad.exe
+                       COMMAND bash ${E2E_BRAND_SCRIPT} ${E2E_STUBS_DIR} ${CMAKE_STRIP} ${CMAKE_SOURCE_DIR}
+                               $<TARGET_FILE:DARovad> ${DEMO_KEY}.pub ${DEMO_PUBLISH}
+                       DEPENDS ${E2E_BRAND_SCRIPT} ${CMAKE_SOURCE_DIR}/demo/branding.ini ${E2E_BRANDING_PICTURES}
+                               ${DEMO_KEY}.pub DARovad darovad-publish
+                       COMMENT "Branding the install runs' wizards from the stub")
+    add_custom_target(e2e_branded_stubs ALL DEPENDS ${E2E_STUBS_DIR}/DARovad.exe ${E2E_STUBS_DIR}/signed-demo/DARovad.exe)
+    add_dependencies(e2e_branded_stubs demo_key)
+    add_dependencies(e2e_install_tests e2e_branded_stubs)
+    target_compile_definitions(e2e_install_tests PRIVATE DAROVAD_E2E_STUBS="e2e-branded")
+  endif()
   # The servers around the run, then a display and a prefix of its own inside them.
   add_test(NAME e2e-install
            COMMAND ${CMAKE_SOURCE_DIR}/tools/test-servers run ${CMAKE_BINARY_DIR}/e2e-install-servers

@@ -192,7 +192,7 @@ void InstallScenario::SetUp() {
   install_ = base + "Installed Programs\\";
   ASSERT_TRUE(CreateDirectoryA(base.c_str(), 0));
   ASSERT_TRUE(CreateDirectoryA(setup_.c_str(), 0));
-  ASSERT_TRUE(CopyFileA((OwnFolder() + "DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((OwnFolder() + kSetupStubs + "DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
   PlaceCatalogue();
 
   // The install folder that page 1 offers, and nothing else of an earlier run.

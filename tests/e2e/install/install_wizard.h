@@ -18,6 +18,14 @@
 #include "e2e/robot.h"
 #include "e2e/robot_files.h"
 
+// Where the runs' wizards lie beside the tests: the stub branded by darovad-publish, as a
+// publisher makes theirs (the build's own exe when the build made none).
+#ifdef DAROVAD_E2E_STUBS
+constexpr char kSetupStubs[] = DAROVAD_E2E_STUBS "\\";
+#else
+constexpr char kSetupStubs[] = "";
+#endif
+
 // The catalogue's programs, by their place in the list.
 enum CatalogueProgram { kEditor = 0, kViewer, kBigTool, kNotes, kDamaged, kMissing, kCaptive };
 

@@ -55,7 +55,7 @@ class SignedCatalogue : public InstallScenario {
     if (HasFatalFailure()) return;
     listed_ = 2;
     // The signed demo wizard in place of the plain one, and no catalogue beside it: Next fetches it.
-    ASSERT_TRUE(CopyFileA((OwnFolder() + "signed-demo\\DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((OwnFolder() + kSetupStubs + "signed-demo\\DARovad.exe").c_str(), (setup_ + "DARovad.exe").c_str(), FALSE));
     ASSERT_TRUE(DeleteFileA((setup_ + "download\\programlist.ini").c_str()));
     // nginx of this run as the wizard's proxy, taken over from the Internet settings: it
     // serves the signed catalogue's paths under its Host from its own folder.
