@@ -12,6 +12,7 @@ e2e_name="signed setup test"
 . "$top/tests/e2e/wine_e2e_common.sh"
 
 e2e_start "$build/signed-setup-test"
+quietly() { "$@" >/dev/null 2>&1; }
 win() { echo "Z:${1//\//\\}"; }
 publish() { timeout 120 wine "$build/darovad-publish.exe" "$@" 2>>"$work/wine.log" | tr -d '\r'; }
 
@@ -26,7 +27,7 @@ openssl req -newkey rsa:2048 -nodes -subj "/CN=Brightwater Software" \
 printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$ca/signer.ext"
 openssl x509 -req -in "$ca/signer.csr" -CA "$ca/ca.pem" -CAkey "$ca/ca.key" -CAcreateserial -days 2 \
   -extfile "$ca/signer.ext" -out "$ca/signer.pem" 2>/dev/null
-check "the signer's certificate is the CA's" openssl verify -CAfile "$ca/ca.pem" -purpose any -quiet "$ca/signer.pem"
+check "the signer's certificate is the CA's" quietly openssl verify -CAfile "$ca/ca.pem" -purpose any "$ca/signer.pem"
 
 echo "== the stub branded with the demo branding"
 branded=$work/Branded.exe
