@@ -15,3 +15,11 @@ if(TARGET DARovad AND TARGET demo_www)
   # 77: not root, so no network namespace of its own.
   set_tests_properties(e2e-uninstall PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
+
+# The stub branded by darovad-publish, signed with Authenticode by osslsigncode, verified, and installing the demo.
+if(TARGET DARovad AND TARGET demo_www AND TARGET darovad-publish)
+  add_test(NAME e2e-signed-setup
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/signed_setup_under_wine.sh ${CMAKE_BINARY_DIR})
+  # 77: not root, so no network namespace of its own.
+  set_tests_properties(e2e-signed-setup PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()
