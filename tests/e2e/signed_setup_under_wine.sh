@@ -30,11 +30,15 @@ openssl x509 -req -in "$ca/signer.csr" -CA "$ca/ca.pem" -CAkey "$ca/ca.key" -CAc
 check "the signer's certificate is the CA's" quietly openssl verify -CAfile "$ca/ca.pem" -purpose any "$ca/signer.pem"
 
 echo "== the stub branded with the demo branding"
+# The stub as released carries no debug sections, which brand could not move.
+stub=$work/stub.exe
+"$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" --strip-debug -o "$stub" "$build/DARovad.exe"
 branded=$work/Branded.exe
-publish brand "$(win "$build/DARovad.exe")" "$(win "$top/demo/branding.ini")" "$(win "$branded")" >"$work/brand.out" || true
+publish brand "$(win "$stub")" "$(win "$top/demo/branding.ini")" "$(win "$branded")" >"$work/brand.out" || true
 check "brand wrote the setup" test -s "$branded"
 publish show "$(win "$build/DARovad.exe")" >"$work/show-built.txt" || true
 publish show "$(win "$branded")" >"$work/show-branded.txt" || true
+check "show names the demo publisher" grep -qxF "ProductFamily: Brightwater Software" "$work/show-branded.txt"
 check "show prints the same for the built and the branded exe" cmp -s "$work/show-built.txt" "$work/show-branded.txt"
 
 echo "== signed with osslsigncode"
