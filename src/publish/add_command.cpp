@@ -7,6 +7,7 @@
 
 #include "files/file_helpers.h"
 #include "publish/catalogue_lines.h"
+#include "publish/branding_text_checks.h"
 #include "publish/catalogue_programs.h"
 #include "publish/deterministic_zip.h"
 #include "publish/publisher_files.h"
@@ -39,11 +40,14 @@ int AddCommand(const std::string& www, const AddOptions& options, std::string* o
   if (!IsPublishableSection(options.section))
     return Refuse(err, options.section + ": a program's section here is letters, digits, \"-\", \"_\" and \".\", "
                                          "beginning with a letter or digit, and neither Main nor SHA256");
-  const std::string texts[] = {options.name, options.version, options.exeFile, options.linkName, options.installTo};
+  const std::string texts[] = {options.name,     options.version,   options.exeFile,
+                               options.linkName, options.installTo, options.host};
   for (const std::string& text : texts)
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
       return Refuse(err, "a value cannot hold a line break");
   if (options.name.empty() || options.version.empty()) return Refuse(err, "--name and --version are needed");
+  const std::string hostProblem = options.host.empty() ? std::string() : BaseUrlProblem(options.host);
+  if (!hostProblem.empty()) return Refuse(err, "--host: " + hostProblem);
 
   const std::string folder = FolderOf(www);
   if (!FolderExists(folder)) return Refuse(err, www + ": no such folder");
@@ -73,13 +77,14 @@ int AddCommand(const std::string& www, const AddOptions& options, std::string* o
   fields.installTo = options.installTo;
   const bool known = CatalogueText(text).FindSection(options.section) != nullptr;
   std::string result = CatalogueWithProgram(text, fields);
-  // A pin of the old archive would refuse the new one; one that was not there stays away.
+  // The archive is pinned to the bytes just written: a download is checked against them, a
+  // catalogue under a publisher key takes no file without a pin, and an old pin would refuse
+  // the new release.
   CatalogueText edited(result);
-  if (edited.Find("SHA256", program)) {
-    CatalogueEdits pin(edited);
-    pin.Set("SHA256", program, FileSha256Text(archive));
-    result = pin.Result();
-  }
+  CatalogueEdits pin(edited);
+  pin.Set("SHA256", program, FileSha256Text(archive));
+  if (!options.host.empty()) pin.Set("Main", "Host", options.host);
+  result = pin.Result();
   if (result != text && !WriteWholeFile(cataloguePath, result))
     return Refuse(err, cataloguePath + ": cannot be written");
   *out += options.section + (known ? ": updated, " : ": added, ") + std::to_string(entries.size()) +

@@ -18,24 +18,6 @@ enum TextIndex {
   kMachineRegistryRoot = 9,
 };
 
-// The wizard fetches BaseUrl + "/programlist.ini" and its signature.
-std::string BaseUrlProblem(const std::string& url) {
-  std::string lower = LowerCase(url);
-  if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://"))
-    return "\"" + url + "\" does not begin with http:// or https://";
-  if (EndsWith(url, "/")) return "\"" + url + "\" ends with \"/\": the wizard adds \"/programlist.ini\"";
-  for (char c : url) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u >= 0x7F || c == '?' || c == '#')
-      return "\"" + url + "\" holds a blank, a character past ASCII, \"?\" or \"#\"";
-  }
-  std::string host = UrlHostPart(url);
-  int port = 0;
-  if (!ParseConnectTarget(HostNamePart(host), HostPortPart(host), &port))
-    return "\"" + url + "\" names no host, or a port that is not 1 to 65535";
-  return std::string();
-}
-
 // A folder under Program Files or the Start menu: names joined by "\", as the
 // wizard's group names are, that Windows can make.
 std::string FolderProblem(const std::string& folder) {
@@ -67,6 +49,23 @@ std::string RegistryRootProblem(const std::string& root, const char* hive) {
 }
 
 }  // namespace
+
+std::string BaseUrlProblem(const std::string& url) {
+  std::string lower = LowerCase(url);
+  if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://"))
+    return "\"" + url + "\" does not begin with http:// or https://";
+  if (EndsWith(url, "/")) return "\"" + url + "\" ends with \"/\": the wizard adds \"/programlist.ini\"";
+  for (char c : url) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7F || c == '?' || c == '#')
+      return "\"" + url + "\" holds a blank, a character past ASCII, \"?\" or \"#\"";
+  }
+  std::string host = UrlHostPart(url);
+  int port = 0;
+  if (!ParseConnectTarget(HostNamePart(host), HostPortPart(host), &port))
+    return "\"" + url + "\" names no host, or a port that is not 1 to 65535";
+  return std::string();
+}
 
 std::string BrandingTextProblem(int index, const std::string& text) {
   switch (index) {

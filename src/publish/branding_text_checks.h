@@ -13,6 +13,11 @@ const size_t kMostBrandingFolder = 128;
 // program's uninstall key, with the program's section, within 255.
 const size_t kMostRegistryKeyPath = 128;
 
+// "" when url serves as an address the wizard puts paths after: BaseUrl, to
+// which it adds "/programlist.ini", and a catalogue's Host, to which it adds
+// each file's path; otherwise what is wrong with it.
+std::string BaseUrlProblem(const std::string& url);
+
 // "" when the text (UTF-8, within kMostBrandingText) suits [Texts]'s key at
 // index (kBrandingTextKeys); otherwise what is wrong, in words that follow
 // the key's name.

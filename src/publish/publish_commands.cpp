@@ -12,7 +12,8 @@ std::string PublishUsage() {
          "  sign WWW KEYFILE      raise [Main] Serial and write WWW/programlist.ini.sig\n"
          "  verify WWW PUBLIC     check WWW/programlist.ini.sig with the public key PUBLIC\n"
          "  add WWW SECTION FOLDER --name NAME --version VERSION [--exe PATH] [--link NAME] [--to MACRO-PATH]\n"
-         "                        zip FOLDER into WWW/files/<section>.zip and add or update its program\n"
+         "      [--host URL]      zip FOLDER into WWW/files/<section>.zip, pinned, and add or update its program\n"
+         "                        (--host: the address the server sends WWW at, [Main] Host)\n"
          "  remove WWW SECTION    take the program out, with its archive when nothing else names it\n"
          "  brand STUB BRANDING OUT  write OUT, the stub STUB with the texts, version, pictures and keys of BRANDING\n"
          "  show EXE              print the branding texts, version fields and publisher keys EXE carries\n";
@@ -35,7 +36,7 @@ bool ReadAddOptions(const std::vector<std::string>& args, AddOptions* options) {
   options->folder = args[3];
   const std::pair<const char*, std::string*> known[] = {
       {"--name", &options->name},     {"--version", &options->version}, {"--exe", &options->exeFile},
-      {"--link", &options->linkName}, {"--to", &options->installTo}};
+      {"--link", &options->linkName}, {"--to", &options->installTo}, {"--host", &options->host}};
   std::vector<std::string> seen;
   for (size_t i = 4; i < args.size(); i += 2) {
     bool found = false;

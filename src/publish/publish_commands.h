@@ -28,6 +28,7 @@ int VerifyCommand(const std::string& www, const std::string& publicKeyFile, std:
 struct AddOptions {
   std::string section, folder;
   std::string name, version, exeFile, linkName, installTo;
+  std::string host;  // [Main] Host when given: the address the server sends the folder at
 };
 // Zips folder into WWW/files/<section in lower case>.zip and adds or updates
 // the program's section and [Main]'s list (a catalogue made when missing).

@@ -9,10 +9,12 @@
 //   darovad-publish sign WWW KEYFILE     [Main] Serial raised (1 when missing), WWW/programlist.ini.sig written
 //   darovad-publish verify WWW PUBLIC    the signature checked with the public key in the file PUBLIC
 //   darovad-publish add WWW SECTION FOLDER --name NAME --version VERSION [--exe PATH] [--link NAME]
-//                   [--to MACRO-PATH]    FOLDER zipped, the same bytes for the same files and times, into
-//                                        WWW/files/<section in lower case>.zip; the program's section
-//                                        added or updated and [Main]'s list naming it (a new catalogue
-//                                        when WWW has none, its Host http://localhost to be set)
+//                   [--to MACRO-PATH] [--host URL]
+//                                        FOLDER zipped, the same bytes for the same files and times, into
+//                                        WWW/files/<section in lower case>.zip and pinned in [SHA256]; the
+//                                        program's section added or updated and [Main]'s list naming it (a
+//                                        new catalogue when WWW has none, its Host URL, else
+//                                        http://localhost to be set)
 //   darovad-publish remove WWW SECTION   the section and its list entry taken out (later ones renumbered),
 //                                        with its archive and [SHA256] line when nothing else names it
 //   darovad-publish brand STUB BRANDING OUT

@@ -15,6 +15,7 @@
 #include "publish/catalogue_programs.h"
 #include "publish/deterministic_zip.h"
 #include "publish/publish_commands.h"
+#include "publish/publisher_files.h"
 #include "publish/zip_source_tree.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
@@ -242,8 +243,14 @@ TEST_F(PublishFolder, ACatalogueMadeByAddAndRemoveChecksClean) {
   EXPECT_EQ(added.out, "Editor: added, 3 files and folders in /files/editor.zip\n");
   const std::string viewer = FreshTestFolder();
   PlantFile(viewer + "viewer.exe", "MZ viewer");
-  ASSERT_EQ(Command({"add", www, "Viewer", viewer, "--name", "Viewer", "--version", "2.0"}).code, 0);
-  ASSERT_EQ(Command({"hash", www}).code, 0);
+  ASSERT_EQ(Command({"add", www, "Viewer", viewer, "--name", "Viewer", "--version", "2.0", "--host",
+                     "https://downloads.brightwater.example"}).code,
+            0);
+  EXPECT_NE(Catalogue().find("\r\nHost=https://downloads.brightwater.example\r\n"), std::string::npos) << Catalogue();
+  // Each archive comes pinned, so a catalogue made by add alone checks clean under a key too.
+  EXPECT_NE(Catalogue().find("[SHA256]\r\n/files/editor.zip=" + FileSha256Text(www + "files\\editor.zip") + "\r\n"),
+            std::string::npos)
+      << Catalogue();
   Outcome check = Command({"check", www});
   EXPECT_EQ(check.code, 0) << check.out << check.err;
   EXPECT_NE(Catalogue().find("[Editor]\r\nName=Editor\r\nVersion=1.0\r\nProgram=/files/editor.zip\r\n"
@@ -263,7 +270,8 @@ TEST_F(PublishFolder, ACatalogueMadeByAddAndRemoveChecksClean) {
   EXPECT_EQ(removed.out, "Editor: removed, /files/editor.zip deleted\n");
   EXPECT_FALSE(FileExists(www + "files\\editor.zip"));
   EXPECT_EQ(Catalogue().find("editor.zip"), std::string::npos) << Catalogue();
-  EXPECT_NE(Catalogue().find("Count=1\r\nHost=http://localhost\r\nProgram0=Viewer\r\n"), std::string::npos)
+  EXPECT_NE(Catalogue().find("Count=1\r\nHost=https://downloads.brightwater.example\r\nProgram0=Viewer\r\n"),
+            std::string::npos)
       << Catalogue();
   check = Command({"check", www});
   EXPECT_EQ(check.code, 0) << check.out << check.err;
@@ -321,6 +329,8 @@ TEST_F(PublishFolder, AddRefusesWhatTheArchiveCannotHold) {
       {"no version", "Editor", nullptr, {"--name", "E"}, 2, "usage:"},
       {"an unknown option", "Editor", nullptr, {"--name", "E", "--version", "1", "--icon", "x"}, 2, "usage:"},
       {"a value with a line break", "Editor", nullptr, {"--name", "E\r\n[Main]", "--version", "1"}, 1, "line break"},
+      {"a host that is no address", "Editor", nullptr, {"--name", "E", "--version", "1", "--host", "ftp://x"}, 1,
+       "--host: \"ftp://x\" does not begin with http://"},
   };
   for (const Refusal& c : cases) {
     const std::string folder = FreshTestFolder() + "program\\";
