@@ -23,3 +23,13 @@ if(TARGET DARovad AND TARGET demo_www AND TARGET darovad-publish)
   # 77: not root, so no network namespace of its own.
   set_tests_properties(e2e-signed-setup PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
+
+# The README's "Publishing in five commands" as written, with the native tool (built in the other tree,
+# DAROVAD_NATIVE_PUBLISH) and with the Windows tool under Wine, and the setup they make installing.
+if(TARGET DARovad AND TARGET demo_www AND TARGET darovad-publish AND DAROVAD_NATIVE_PUBLISH)
+  add_test(NAME e2e-publishing
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/publishing_readme_under_wine.sh ${CMAKE_BINARY_DIR}
+                   ${DAROVAD_NATIVE_PUBLISH})
+  # 77: not root (no network namespace of its own), or no native tool.
+  set_tests_properties(e2e-publishing PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()

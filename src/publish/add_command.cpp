@@ -50,7 +50,6 @@ int AddCommand(const std::string& www, const AddOptions& options, std::string* o
   if (!hostProblem.empty()) return Refuse(err, "--host: " + hostProblem);
 
   const std::string folder = FolderOf(www);
-  if (!FolderExists(folder)) return Refuse(err, www + ": no such folder");
   const std::string cataloguePath = folder + kCatalogueName;
   std::string text;
   if (!FileExists(cataloguePath)) {
@@ -62,6 +61,7 @@ int AddCommand(const std::string& www, const AddOptions& options, std::string* o
   std::vector<ZipSourceEntry> entries;
   if (!ReadZipSourceTree(options.folder, &entries, err)) return Refuse(err, "nothing was written");
   const std::string program = "/files/" + LowerCase(options.section) + ".zip";
+  // A new publisher's first program makes the folder to serve as well.
   const std::string archive = EnsureFolder(folder + "files") + LowerCase(options.section) + ".zip";
   const unsigned threads = std::max(1u, std::min(kMostDeflateThreads, std::thread::hardware_concurrency()));
   if (!WriteDeterministicZip(entries, archive, static_cast<int>(threads), err))

@@ -237,6 +237,7 @@ class PublishFolder : public testing::Test {
 };
 
 TEST_F(PublishFolder, ACatalogueMadeByAddAndRemoveChecksClean) {
+  www += "served\\";  // a new publisher's: add makes it
   Outcome added = Command({"add", www, "Editor", source, "--name", "Editor", "--version", "1.0", "--exe",
                            "editor.exe", "--link", "Text Editor", "--to", "$(AppPath)Editor"});
   ASSERT_EQ(added.code, 0) << added.err;
