@@ -15,6 +15,7 @@ if [ ! -x "$native" ]; then
   echo "$e2e_name: no native darovad-publish at $native (build the native tree first); skipped"
   exit 77
 fi
+native=$(cd "$(dirname "$native")" && pwd)/$(basename "$native")
 # shellcheck source=tests/e2e/wine_e2e_common.sh
 . "$top/tests/e2e/wine_e2e_common.sh"
 
@@ -94,7 +95,8 @@ echo "== the Windows tool's setup installs from its folder"
 run "$(win "$work/windows/MySetup-signed.exe")" /quiet /programs=all '/log=C:\publishing.log'
 check "exit code 0" test "$code" = 0
 check "the editor installed" test -f "$install/editor.exe"
-check "the catalogue's signature was checked" log_has publishing.log "signature"
+check "the catalogue's signature verified: its serial kept" log_has publishing.log "CatalogueSerial = 1"
+check "the archive matched its pin" log_has publishing.log 'download\files\editor.zip: matches'
 check "the log says it is complete" log_has publishing.log "Installation complete"
 
 e2e_verdict
