@@ -195,6 +195,15 @@ TEST(PeResources, ListsTheWriterCannotLayOutAreRefusedWithWhy) {
     EXPECT_FALSE(WritePeResources(BuildStubImage(), c.list, &out, &why));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
+  // Every language a resource can have: one more than a table can count.
+  std::vector<PeResource> languages;
+  for (uint32_t language = 0; language <= 0xFFFF; ++language)
+    languages.push_back(Resource(Id(6), Id(1), static_cast<uint16_t>(language), ""));
+  std::string out, why;
+  EXPECT_FALSE(WritePeResources(BuildStubImage(), languages, &out, &why));
+  EXPECT_NE(why.find("65535 numbered entries"), std::string::npos) << why;
+  languages.pop_back();
+  EXPECT_TRUE(WritePeResources(BuildStubImage(), languages, &out, &why)) << why;
 }
 
 TEST(PeResources, NamesBeyondAsciiComeBackAsTheyWere) {
