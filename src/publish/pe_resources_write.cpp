@@ -129,6 +129,7 @@ bool PlanRewrite(const std::string& image, const PeImageHeaders& headers, Plan* 
   plan->symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
   if (plan->symbols != 0 && plan->symbols >= rsrc.rawOffset && plan->symbols < plan->sectionsEnd)
     return Fail("the image's symbol table lies among the sections that would move", why);
+  if (plan->symbols > image.size()) return Fail("the image's symbol table lies beyond the file", why);
   return true;
 }
 

@@ -156,6 +156,8 @@ TEST(PeResources, ImagesTheWriterCannotTakeAreRefusedWithWhy) {
       {"a section after the resources in the file only", kStubSectionTable + 20, 0x700, ".text lies in the file after"},
       {"relocations beyond the file", reloc + 20, 0x10000, "does not lie in the file"},
       {"overlapping sections", kStubSectionTable + 8, 0x1400, "overlap"},
+      {"a symbol table among the relocations", kStubPeHeader + 12, 0x700, "symbol table lies among"},
+      {"a symbol table beyond the file", kStubPeHeader + 12, 0xFFFFFFFF, "symbol table lies beyond"},
       {"a file alignment of 3", opt + 36, 3, "alignment"},
       {"sections aligned below a page", opt + 32, 0x200, "less than a page"},
       {"a pointer among the resources", kStubRelocationFileOffset, 0x2000, "relocation fixes a pointer inside"},
