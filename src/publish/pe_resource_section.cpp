@@ -112,6 +112,16 @@ bool LayOutResourceSection(const std::vector<PeResource>& resources, uint32_t se
     languages.push_back(r.language);
   }
 
+  // A table counts its named and its numbered entries in 16 bits each.
+  auto tooMany = [](const Table& table) {
+    size_t named = std::count_if(table.keys.begin(), table.keys.end(), [](const Key& k) { return !k.key->text.empty(); });
+    return named > 0xFFFF || table.targets.size() - named > 0xFFFF;
+  };
+  if (tooMany(root) || std::any_of(typeTables.begin(), typeTables.end(), tooMany) ||
+      std::any_of(nameTables.begin(), nameTables.end(), tooMany)) {
+    *why = "more than 65535 named or 65535 numbered entries in one table of the resource tree";
+    return false;
+  }
   uint64_t at = kTableBytes + root.keys.size() * kEntryBytes;
   for (std::vector<Table>* t : {&typeTables, &nameTables})
     for (Table& table : *t) table.at = static_cast<size_t>(at), at += kTableBytes + table.targets.size() * kEntryBytes;

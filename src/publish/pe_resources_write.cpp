@@ -27,13 +27,16 @@ uint64_t VirtualEnd(const PeSection& s) {
 
 bool InSection(const PeSection& s, uint32_t rva) { return rva >= s.virtualAddress && rva < VirtualEnd(s); }
 
-// Whether anything the headers point at lies in the section, other than the directory it may hold.
-bool PointedInto(const PeImageHeaders& headers, const PeSection& s, size_t allowedDirectory) {
-  if (InSection(s, headers.entryPoint)) return true;
+// True, with why, when the entry point or a directory other than the
+// resources and the relocations reaches the resources' address or beyond:
+// all of that is laid out anew, and what lies there now would be lost.
+bool PointsPast(const PeImageHeaders& headers, uint32_t resources, std::string* why) {
+  if (headers.entryPoint >= resources) return !Fail("the entry point lies in the resources or after them", why);
   for (size_t i = 0; i < headers.directories.size(); ++i) {
     const PeDataDirectory& d = headers.directories[i];
-    if (i == allowedDirectory || i == kPeCertificateDirectory || d.rva == 0) continue;
-    if (InSection(s, d.rva)) return true;
+    if (i == kPeResourceDirectory || i == kPeRelocationDirectory || i == kPeCertificateDirectory || d.rva == 0) continue;
+    if (uint64_t(d.rva) + d.size > resources)
+      return !Fail("data directory " + std::to_string(i) + " reaches into the resources or after them", why);
   }
   return false;
 }
@@ -98,8 +101,7 @@ bool PlanRewrite(const std::string& image, const PeImageHeaders& headers, Plan* 
   if (at == order.size()) return Fail("the image has no resource section of its own to replace", why);
   const PeSection& rsrc = *order[at];
   plan->resources = &rsrc;
-  if (PointedInto(headers, rsrc, kPeResourceDirectory))
-    return Fail("the resource section " + rsrc.name + " holds more than the resources", why);
+  if (PointsPast(headers, rsrc.virtualAddress, why)) return false;
   if (rsrc.rawSize == 0 || rsrc.rawOffset < headers.sectionTableEnd || rsrc.rawOffset > image.size() ||
       rsrc.rawSize > image.size() - rsrc.rawOffset)
     return Fail("the resource section's data does not lie in the file after the headers", why);
@@ -107,13 +109,15 @@ bool PlanRewrite(const std::string& image, const PeImageHeaders& headers, Plan* 
   for (size_t i = at + 1; i < order.size(); ++i) {
     const PeSection& s = *order[i];
     // Only the base relocations may move: the loader finds them through their directory alone.
-    if (relocations.rva == 0 || !InSection(s, relocations.rva) || PointedInto(headers, s, kPeRelocationDirectory))
+    if (relocations.rva == 0 || !InSection(s, relocations.rva))
       return Fail("the section " + s.name + " after the resources is not the base relocations alone, so it cannot move", why);
     if (s.rawSize != 0 && (s.rawOffset < rsrc.rawOffset + rsrc.rawSize || s.rawOffset > image.size() ||
                            s.rawSize > image.size() - s.rawOffset))
       return Fail("the section " + s.name + " does not lie in the file after the resources", why);
     plan->relocations = &s;  // sections do not overlap, so only one can hold the relocations
   }
+  if (relocations.rva >= rsrc.virtualAddress && plan->relocations == nullptr)
+    return Fail("the base relocations lie in the resource section", why);
   for (const PeSection& s : headers.sections) {
     if (s.rawSize == 0) continue;
     bool moves = &s == &rsrc || &s == plan->relocations;
@@ -125,6 +129,7 @@ bool PlanRewrite(const std::string& image, const PeImageHeaders& headers, Plan* 
   plan->symbols = GetLe32(image, headers.fileHeaderAt + kPeSymbolTableAt);
   if (plan->symbols != 0 && plan->symbols >= rsrc.rawOffset && plan->symbols < plan->sectionsEnd)
     return Fail("the image's symbol table lies among the sections that would move", why);
+  if (plan->symbols > image.size()) return Fail("the image's symbol table lies beyond the file", why);
   return true;
 }
 

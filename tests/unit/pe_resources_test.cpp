@@ -148,13 +148,16 @@ TEST(PeResources, ImagesTheWriterCannotTakeAreRefusedWithWhy) {
       {"a certificate table", opt + 96 + 4 * 8 + 4, 0x100, "signed"},
       {"PE32+", opt, 0x20B, "PE32"},
       {"relocations of no directory", opt + 96 + 5 * 8, 0, ".reloc after the resources"},
-      {"the entry point in the relocations", opt + 16, 0x3000, ".reloc after the resources"},
-      {"imports among the resources", opt + 96 + 1 * 8, 0x2008, "holds more than the resources"},
+      {"the entry point in the relocations", opt + 16, 0x3000, "entry point lies in the resources or after"},
+      {"imports among the resources", opt + 96 + 1 * 8, 0x2008, "directory 1 reaches into the resources"},
+      {"imports past the sections", opt + 96 + 1 * 8, 0x7000, "directory 1 reaches into the resources"},
       {"no resource directory", opt + 96 + 2 * 8, 0, "no resource section"},
       {"resources inside a section", opt + 96 + 2 * 8, 0x2004, "no resource section"},
       {"a section after the resources in the file only", kStubSectionTable + 20, 0x700, ".text lies in the file after"},
       {"relocations beyond the file", reloc + 20, 0x10000, "does not lie in the file"},
       {"overlapping sections", kStubSectionTable + 8, 0x1400, "overlap"},
+      {"a symbol table among the relocations", kStubPeHeader + 12, 0x700, "symbol table lies among"},
+      {"a symbol table beyond the file", kStubPeHeader + 12, 0xFFFFFFFF, "symbol table lies beyond"},
       {"a file alignment of 3", opt + 36, 3, "alignment"},
       {"sections aligned below a page", opt + 32, 0x200, "less than a page"},
       {"a pointer among the resources", kStubRelocationFileOffset, 0x2000, "relocation fixes a pointer inside"},
@@ -195,6 +198,15 @@ TEST(PeResources, ListsTheWriterCannotLayOutAreRefusedWithWhy) {
     EXPECT_FALSE(WritePeResources(BuildStubImage(), c.list, &out, &why));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
+  // Every language a resource can have: one more than a table can count.
+  std::vector<PeResource> languages;
+  for (uint32_t language = 0; language <= 0xFFFF; ++language)
+    languages.push_back(Resource(Id(6), Id(1), static_cast<uint16_t>(language), ""));
+  std::string out, why;
+  EXPECT_FALSE(WritePeResources(BuildStubImage(), languages, &out, &why));
+  EXPECT_NE(why.find("65535 numbered entries"), std::string::npos) << why;
+  languages.pop_back();
+  EXPECT_TRUE(WritePeResources(BuildStubImage(), languages, &out, &why)) << why;
 }
 
 TEST(PeResources, NamesBeyondAsciiComeBackAsTheyWere) {
