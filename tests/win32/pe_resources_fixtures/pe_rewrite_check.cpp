@@ -159,6 +159,8 @@ int Brand(const std::string& stubPath, const std::string& outPath) {
   texts[IDS_PRODUCT_FAMILY] = "Acme Tools";
   texts[IDS_WEB_URL] = "https://acme.example/tools/";
   strings->data = BlockOf(texts);
+  // Copies: the pushes below may move the list, and the pointers with it.
+  const std::string logoData = logo->data;
   PeResource picture = *logo;
   picture.name.id = 199;
   std::reverse(picture.data.begin() + 40, picture.data.end());  // after its info header, so that it differs from the logo
@@ -188,7 +190,7 @@ int Brand(const std::string& stubPath, const std::string& outPath) {
   Check(LoadedString(module, IDS_WEB_TITLE) == oldWebTitle, "string 2 kept: " + LoadedString(module, 2));
   Check(LoadedResource(module, MAKEINTRESOURCEA(199), MAKEINTRESOURCEA(kResourceBitmap)) == picture.data,
         "the new bitmap");
-  Check(LoadedResource(module, MAKEINTRESOURCEA(IDB_LOGO), MAKEINTRESOURCEA(kResourceBitmap)) == logo->data,
+  Check(LoadedResource(module, MAKEINTRESOURCEA(IDB_LOGO), MAKEINTRESOURCEA(kResourceBitmap)) == logoData,
         "the logo kept");
   std::vector<unsigned> keys;
   EnumResourceNamesA(module, PUBLISHER_KEY_TYPE, CollectName, reinterpret_cast<LONG_PTR>(&keys));
