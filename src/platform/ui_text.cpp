@@ -27,3 +27,7 @@ std::string UiText(TextId id, std::initializer_list<std::string> values) {
   if (pattern.empty() && selected != 0) pattern = TextPattern(0, id);
   return FillText(pattern, values);
 }
+
+std::string EnglishUiText(TextId id, std::initializer_list<std::string> values) {
+  return FillText(TextPattern(0, id), values);
+}

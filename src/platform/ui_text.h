@@ -13,3 +13,7 @@
 // language lacks it, with %1 ... %9 filled from values (FillText); "" for an
 // id no language has.
 std::string UiText(TextId id, std::initializer_list<std::string> values = {});
+
+// The English text whatever the language: for names that must not change
+// with it (a kept log's file name).
+std::string EnglishUiText(TextId id, std::initializer_list<std::string> values = {});

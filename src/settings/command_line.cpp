@@ -36,7 +36,7 @@ const Option kOptions[] = {
     {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
     {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
     {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue}, {"wait", kValue},
-    {"update", kFlag},
+    {"update", kFlag},  {"lang", kValue},
 };
 
 // The options that choose what an install does: a removal takes none of them.
@@ -197,6 +197,7 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     if (name == "uninstall") choices->uninstall = value;
     if (name == "wait" && !ReadWait(value, choices, error)) return false;
     if (name == "update") choices->update = true;
+    if (name == "lang") choices->language = value;
     if (name == "removeafterexit" && !ReadAfterExit(value, choices, error)) return false;
   }
   if (Seen(seen, "removeafterexit") && seen.size() > 1) {
