@@ -94,7 +94,7 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
   }
   if (!logFile.empty() && !OpenRunLog(logFile)) {
     // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
-    std::string text = "The log file \"" + logFile + "\" cannot be opened.";
+    std::string text = UiText(IDS_LOG_NOT_OPENED, {logFile});
     if (!quiet) ShowMessageBox(text + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
     return kExitWrongCommandLine;
   }

@@ -39,7 +39,7 @@ int AnswerOf(const std::string& text, int style) {
     case kBoxAbortRetryIgnore:
       return RetryThen(text, 2, 2000, kAnswerIgnore);
     case kBoxRetryCancel:
-      if (text.compare(0, std::strlen(kNoRoomTextStart), kNoRoomTextStart) == 0) return kAnswerCancel;
+      if (text.compare(0, NoRoomTextStart().size(), NoRoomTextStart()) == 0) return kAnswerCancel;
       return RetryThen(text, 3, 1000, kAnswerCancel);
     case kBoxYesNo:
       // A person who cancels a passive window means it.
@@ -47,7 +47,7 @@ int AnswerOf(const std::string& text, int style) {
           text == UiText(IDS_CANCEL_REMOVAL_QUESTION)) {
         return kAnswerYes;
       }
-      if (text == kSwitchToOffline || text == kSwitchToOnline) return kAnswerNo;  // the mode asked for stays
+      if (text == UiText(IDS_SWITCH_TO_OFFLINE) || text == UiText(IDS_SWITCH_TO_ONLINE)) return kAnswerNo;  // the mode asked for stays
       return kAnswerNo;
     case kBoxYesNoCancel:
     case kBoxOkCancel:

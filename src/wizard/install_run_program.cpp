@@ -15,6 +15,7 @@
 #include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
 #include "wizard/extraction_figures.h"
+#include "platform/ui_text.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
                                 const InstallOutcome& fetched, const std::function<void()>& meanwhile) {
@@ -24,7 +25,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   const bool before = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = true;
   std::string name = GetIniValue(catalogue, section, "Name");
-  view_.ShowActivity("Installing " + name + "...");
+  view_.ShowActivity(UiText(IDS_INSTALLING_PROGRAM, {name}));
   ProgramInstallFacts facts;
   facts.installFolder = installFolder_;
   facts.section = section;

@@ -34,8 +34,8 @@ TEST(UnattendedAnswersTest, AnswersEachBoxByTheTable) {
     int style;
     int answer;
   } cases[] = {
-      {kSwitchToOffline, kBoxYesNo | kBoxIconExclamation, kAnswerNo},
-      {kSwitchToOnline, kBoxYesNo | kBoxIconExclamation, kAnswerNo},
+      {UiText(IDS_SWITCH_TO_OFFLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo},
+      {UiText(IDS_SWITCH_TO_ONLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo},
       {UiText(IDS_MISSING_FOLDER_QUESTION), kBoxYesNo | kBoxIconQuestion, kAnswerYes},
       {UiText(IDS_CANCEL_QUESTION), kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes},
       {"Another question?", kBoxYesNo, kAnswerNo},
