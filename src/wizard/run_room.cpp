@@ -9,7 +9,7 @@
 #include "installer/zip_archive_io.h"
 #include "installer/zip_unpacked_size.h"
 #include "platform/file_system.h"
-#include "text/size_text.h"
+#include "transfer/size_text.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
 #include "platform/ui_text.h"
