@@ -127,7 +127,7 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
       bool started = RequestRemovalAfterExit(running);
       LogEvent(started ? "The setup's copy " + running + " is removed after this run ends."
                        : "The setup's copy " + running + " could not be set to go after this run.");
-      if (!started) outcome.kept.push_back("Kept " + running + ": the running setup could not arrange its removal");
+      if (!started) outcome.kept.push_back(UiText(IDS_KEPT, {running, UiText(IDS_KEPT_NO_REMOVAL_AFTER_EXIT)}));
     }
   }
   if (window != nullptr) {

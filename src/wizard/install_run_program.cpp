@@ -85,8 +85,8 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   }
   // Damaged as a whole: the new record starts afresh, and what the old one named stays in place.
   if (recordTooLarge)
-    ShowMessageBox("The record " + recordPath + " of " + section + LargerThanReadText(kMostRecordBytes) +
-                       ": what it named of the installed release stays in place.",
+    ShowMessageBox(UiText(IDS_RECORD_TOO_LARGE_KEPT,
+                          {UiText(IDS_RECORD_TOO_LARGE, {recordPath, section, LargerThanReadText(kMostRecordBytes)})}),
                    kBoxOk | kBoxIconExclamation);
   for (const std::string& path : dropped) transaction.Remove(path);
   const ComposedRecord composed = record_.ComposeRecord(facts, dropped);
