@@ -1,7 +1,7 @@
 // command_line_run.cpp: reading the command line, refusing a wrong one, and starting the run it asks for.
 #include "app/command_line_run.h"
-#include "app/language_choice.h"
 
+#include "app/language_choice.h"
 #include "app/one_setup.h"
 #include "app/removal_after_exit.h"
 #include "app/start_up.h"

@@ -9,8 +9,8 @@ struct LanguageChoice {
 };
 
 // The language asked for with /lang= (ISO 639-1, or qps), else the user's
-// interface language, else English; either code when empty is not given. A
-// code that is not built in gives English, and the line says so.
+// interface language, else English; an empty code is one not given. A code
+// that is not built in gives English, and the line says so.
 LanguageChoice ChooseLanguage(const std::string& asked, const std::string& user);
 
 // Chooses from the words of the command line (its last /lang=, also on a

@@ -7,8 +7,8 @@
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/setup_lock.h"
-#include "settings/setup_settings.h"
 #include "platform/ui_text.h"
+#include "settings/setup_settings.h"
 
 namespace {
 
