@@ -108,12 +108,13 @@ TEST_F(PseudoLanguage, EveryPageAndBoxShowsOnlyMarkedTexts) {
   }
   PressKey(window_, VK_RETURN);
   CheckPage("[!!! S\xE9l\xE9\xE7t \xEE\xF1st\xE5ll\xE5t\xEE\xF6\xF1", "selection");
-  PressAltLetter(window_, 'w');  // Browse
-  CheckDialog(kPickerCaption, "folder-picker");
-
   // Next with nothing selected says why in a box.
   PressKey(window_, VK_RETURN);
   CheckBox("OK");
+
+  // Browse last: Enter would press it once it has the focus.
+  PressAltLetter(window_, 'w');
+  CheckDialog(kPickerCaption, "folder-picker");
 
   PressKey(window_, VK_ESCAPE);
   CheckBox("Yes");
