@@ -35,4 +35,6 @@ else()
   # The check's own table, held to includes planted in a copy of src/.
   add_test(NAME seam_check_planted COMMAND ${CMAKE_SOURCE_DIR}/tests/seam/planted_includes.sh ${CMAKE_SOURCE_DIR})
   set_tests_properties(seam_check_planted PROPERTIES TIMEOUT 600)
+  # The language files' check, held to files it must refuse.
+  add_test(NAME make_texts COMMAND ${CMAKE_SOURCE_DIR}/tests/texts/make_texts_test.sh ${CMAKE_SOURCE_DIR})
 endif()

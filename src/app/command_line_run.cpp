@@ -1,6 +1,7 @@
 // command_line_run.cpp: reading the command line, refusing a wrong one, and starting the run it asks for.
 #include "app/command_line_run.h"
 
+#include "app/language_choice.h"
 #include "app/one_setup.h"
 #include "app/removal_after_exit.h"
 #include "app/start_up.h"
@@ -15,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/own_module.h"
 #include "platform/system_folders.h"
+#include "platform/ui_text.h"
 #include "settings/command_line.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
@@ -75,6 +77,7 @@ int Refuse(const std::string& reason, bool quiet) {
 int RunFromCommandLine(const std::vector<std::string>& words) {
   CommandLineChoices choices;
   std::string reason;
+  const LanguageChoice language = SelectLanguageOf(words);
   bool quiet = AsksForQuiet(words);
   bool good = ParseCommandLine(words, &choices, &reason);
   // The temporary copy a removal started: no window, no box, no log.
@@ -85,16 +88,19 @@ int RunFromCommandLine(const std::vector<std::string>& words) {
   if (logFile.empty() && !(good && choices.help)) {
     // Every run that may change something keeps a log of its own, found by
     // the branding's name and the start; the usage changes nothing.
-    OpenKeptRunLog(PlatformTempDirectory(), SetupMainCaption(LoadResourceString(IDS_PRODUCT_FAMILY)), LocalNow());
+    // The log's name stays English: the newest ten are kept by it whatever the language.
+    OpenKeptRunLog(PlatformTempDirectory(), EnglishUiText(IDS_SETUP_CAPTION, {LoadResourceString(IDS_PRODUCT_FAMILY)}),
+                   LocalNow());
   }
   if (!logFile.empty() && !OpenRunLog(logFile)) {
     // Nothing to write the reason to: the box (or, quiet, the exit code) says it.
-    std::string text = "The log file \"" + logFile + "\" cannot be opened.";
+    std::string text = UiText(IDS_LOG_NOT_OPENED, {logFile});
     if (!quiet) ShowMessageBox(text + "\r\n\r\n" + CommandLineUsage(), kBoxOk | kBoxIconCritical);
     return kExitWrongCommandLine;
   }
   if (RunLogOpen()) SetMessageBoxWatcher(LogMessageBox);
   LogEvent("Command line: " + OwnCommandLine());
+  LogEvent(language.why);
   if (!good) return Refuse(reason, quiet);
   if (choices.help) {
     LogUsage();

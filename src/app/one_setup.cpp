@@ -7,6 +7,7 @@
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
 #include "platform/setup_lock.h"
+#include "platform/ui_text.h"
 #include "settings/setup_settings.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool HoldOneSetup(const CommandLineChoices& choices) {
       if (PointAtOtherWindow()) {
         LogEvent("Its window was brought to the front.");
       } else {
-        ShowMessageBox(running + ". Wait until it has finished, then start this setup again.",
+        ShowMessageBox(UiText(IDS_ANOTHER_SETUP, {SetupSettings.ProductFamily}),
                        kBoxOk | kBoxIconExclamation);
       }
       return false;

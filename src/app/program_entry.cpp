@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line_run.h"
+#include "app/language_choice.h"
 #include "app/one_setup.h"
 #include "app/start_up.h"
 #include "app/unattended_run.h"
@@ -13,6 +14,7 @@
 int main() {
   std::vector<std::string> words = CommandLineWords(OwnCommandLine());
   if (!words.empty()) return RunFromCommandLine(words);
+  SelectLanguageOf(words);
   FillSetupSettings();
   if (!HoldOneSetup(CommandLineChoices())) return kExitAnotherSetup;
   StartSetup();

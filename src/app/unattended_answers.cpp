@@ -8,6 +8,7 @@
 #include "forms/setup_main.h"
 #include "forms/uninstall_form.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 #include "transfer/download_file.h"
 #include "wizard/run_room.h"
 
@@ -38,14 +39,15 @@ int AnswerOf(const std::string& text, int style) {
     case kBoxAbortRetryIgnore:
       return RetryThen(text, 2, 2000, kAnswerIgnore);
     case kBoxRetryCancel:
-      if (text.compare(0, std::strlen(kNoRoomTextStart), kNoRoomTextStart) == 0) return kAnswerCancel;
+      if (text.compare(0, NoRoomTextStart().size(), NoRoomTextStart()) == 0) return kAnswerCancel;
       return RetryThen(text, 3, 1000, kAnswerCancel);
     case kBoxYesNo:
       // A person who cancels a passive window means it.
-      if (text == kMissingFolderQuestion || text == kCancelQuestion || text == kCancelRemovalQuestion) {
+      if (text == UiText(IDS_MISSING_FOLDER_QUESTION) || text == UiText(IDS_CANCEL_QUESTION) ||
+          text == UiText(IDS_CANCEL_REMOVAL_QUESTION)) {
         return kAnswerYes;
       }
-      if (text == kSwitchToOffline || text == kSwitchToOnline) return kAnswerNo;  // the mode asked for stays
+      if (text == UiText(IDS_SWITCH_TO_OFFLINE) || text == UiText(IDS_SWITCH_TO_ONLINE)) return kAnswerNo;  // the mode asked for stays
       return kAnswerNo;
     case kBoxYesNoCancel:
     case kBoxOkCancel:

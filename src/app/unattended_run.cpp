@@ -15,6 +15,7 @@
 #include "wizard/catalogue_step.h"
 #include "wizard/install_run.h"
 #include "wizard/update_choice.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool SelectPrograms(SetupMain& w, const CommandLineChoices& choices, std::string
       }
     }
     if (!found) {
-      *reason = "The catalogue names no program \"" + wanted + "\".";
+      *reason = UiText(IDS_NO_SUCH_PROGRAM, {wanted});
       return false;
     }
   }

@@ -18,6 +18,7 @@
 #include "registry/registry_ops.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -47,17 +48,14 @@ std::string UninstallFinalText(const std::string& name, const UninstallOutcome& 
     std::string text;
     for (size_t i = 0; i < lines.size() && i < kMostListed; ++i) text += "\r\n    " + lines[i];
     if (lines.size() > kMostListed) {
-      text += "\r\n    ... and " + std::to_string(lines.size() - kMostListed) + " more";
-      if (!RunLogPath().empty()) text += " (the log " + RunLogPath() + " lists them)";
+      text += UiText(IDS_REMOVED_MORE, {std::to_string(lines.size() - kMostListed)});
+      if (!RunLogPath().empty()) text += UiText(IDS_REMOVED_MORE_LOG, {RunLogPath()});
     }
     return text;
   };
-  std::string text = name + " was removed.";
-  if (!outcome.kept.empty()) text += "\r\n\r\nSome items stayed:" + list(outcome.kept);
-  if (!outcome.scheduled.empty()) {
-    text += "\r\n\r\nThese files are in use and will be removed when Windows restarts:" + list(outcome.scheduled);
-    text += "\r\n\r\nRestart your computer to complete the removal.";
-  }
+  std::string text = UiText(IDS_REMOVED, {name});
+  if (!outcome.kept.empty()) text += UiText(IDS_REMOVED_KEPT, {list(outcome.kept)});
+  if (!outcome.scheduled.empty()) text += UiText(IDS_REMOVED_SCHEDULED, {list(outcome.scheduled)});
   return text;
 }
 
@@ -82,13 +80,13 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
   LogEvent("Uninstall " + section);
   const std::string folder = UninstallFolder(section);
   if (folder.empty()) {
-    *reason = "The program \"" + section + "\" is not installed.";
+    *reason = UiText(IDS_NOT_INSTALLED_PROGRAM, {section});
     return kExitWrongCommandLine;
   }
   LogEvent("Install folder: " + folder);
   const std::string name = ProgramName(folder, section);
   const bool attended = !choices.Unattended();
-  if (attended && ShowMessageBox("Do you want to remove " + name + " and all of its parts?",
+  if (attended && ShowMessageBox(UiText(IDS_REMOVE_QUESTION, {name}),
                                  kBoxYesNo | kBoxIconQuestion) != kAnswerYes) {
     LogEvent("Removal declined.");
     return kExitCanceled;
@@ -99,13 +97,13 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
     window->SetProgramName(name);
     window->SetBusy(true);
     window->Show();
-    window->ShowStep(0, 1, "Removing files and settings...");
+    window->ShowStep(0, 1, UiText(IDS_REMOVING_FILES));
     PumpPendingEvents();
   }
   UninstallChoices how;
   how.unattended = choices.Unattended();
   how.progress = [](int32_t done, int32_t total) {
-    if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, "Removing files and settings...");
+    if (window != nullptr && window->IsVisible()) window->ShowStep(done, total, UiText(IDS_REMOVING_FILES));
     PumpPendingEvents();
   };
   how.canceled = [] { return window != nullptr && window->IsLoaded() && window->CancelAsked(); };
@@ -121,7 +119,7 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
 
   if (!outcome.canceled && outcome.lastProgram) {
     LogEvent("Last program removed: removing the setup's own files.");
-    if (window != nullptr && window->IsVisible()) window->ShowStep(1, 1, "Removing the setup's own files...");
+    if (window != nullptr && window->IsVisible()) window->ShowStep(1, 1, UiText(IDS_REMOVING_SETUP_FILES));
     PumpPendingEvents();
     const std::string running = OwnModulePath();
     RemoveSetupLeftovers(folder, running, &outcome);
@@ -129,7 +127,7 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
       bool started = RequestRemovalAfterExit(running);
       LogEvent(started ? "The setup's copy " + running + " is removed after this run ends."
                        : "The setup's copy " + running + " could not be set to go after this run.");
-      if (!started) outcome.kept.push_back("Kept " + running + ": the running setup could not arrange its removal");
+      if (!started) outcome.kept.push_back(UiText(IDS_KEPT, {running, UiText(IDS_KEPT_NO_REMOVAL_AFTER_EXIT)}));
     }
   }
   if (window != nullptr) {
@@ -140,7 +138,7 @@ int RunUninstall(const CommandLineChoices& choices, std::string* reason) {
   if (outcome.canceled) {
     LogEvent("Removal canceled; what was not removed stays recorded.");
     if (attended) {
-      ShowMessageBox(name + " was not removed completely. Run the removal again to finish it.",
+      ShowMessageBox(UiText(IDS_REMOVAL_NOT_COMPLETE, {name}),
                      kBoxOk | kBoxIconExclamation);
     }
     return kExitCanceled;

@@ -1,5 +1,6 @@
 // read_bounds.cpp: a bound's words in the boxes and the log.
 #include "files/read_bounds.h"
+#include "platform/ui_text.h"
 
 std::string BoundText(int64_t most) {
   const int64_t kKiB = 1024;
@@ -9,5 +10,5 @@ std::string BoundText(int64_t most) {
 }
 
 std::string LargerThanReadText(int64_t most) {
-  return " is larger than " + BoundText(most) + ", so setup does not read it";
+  return UiText(IDS_LARGER_THAN_READ, {BoundText(most)});
 }

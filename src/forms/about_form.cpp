@@ -7,6 +7,7 @@
 #include "settings/version_text.h"
 #include "platform/own_module.h"
 #include "ui/link_label.h"
+#include "platform/ui_text.h"
 
 const char kAboutWebAddress[] = "http://www.hollowmere.example/";
 const char kAboutMailAddress[] = "info@hollowmere.example";
@@ -42,7 +43,7 @@ frmAbout::frmAbout() : Form("frmAbout") {
   for (Control* label : {AppName, AppCopy, WebPage, WebMail}) label->autoSize = true;
   for (Control* link : {WebPage, WebMail}) link->foreColor = kLinkBlue;
 
-  cmdOK = &Add(kButton, "cmdOK", nullptr, 3600, 120, 855, 375, "O&K");
+  cmdOK = &Add(kButton, "cmdOK", nullptr, 3600, 120, 855, 375, UiText(IDS_ABOUT_OK));
   cmdOK->isDefault = true;
   // Esc closes it too, as every Windows message box of one button does.
   cmdOK->isCancel = true;
@@ -53,11 +54,11 @@ frmAbout::frmAbout() : Form("frmAbout") {
 void frmAbout::Load() {
   Centre();
   std::string product = OwnModuleVersionString("ProductName");
-  SetCaption("About " + product + "...");
+  SetCaption(UiText(IDS_ABOUT_CAPTION, {product}));
   ModuleVersion version = {};
   std::string versionText = OwnModuleVersion(&version) ? MakeVersionText(version) : std::string();
-  AppName->SetCaption(product + " v" + versionText);
+  AppName->SetCaption(UiText(IDS_ABOUT_NAME, {product, versionText}));
   AppCopy->SetCaption(OwnModuleVersionString("LegalCopyright"));
-  WebPage->SetCaption(std::string("Hollowmere's Realm - ") + kAboutWebAddress);
-  WebMail->SetCaption(std::string("E-mail:  ") + kAboutMailAddress);
+  WebPage->SetCaption(UiText(IDS_ABOUT_WEB_PAGE, {kAboutWebAddress}));
+  WebMail->SetCaption(UiText(IDS_ABOUT_MAIL, {kAboutMailAddress}));
 }

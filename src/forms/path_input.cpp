@@ -7,6 +7,7 @@
 #include "files/file_helpers.h"
 #include "platform/drive_folders.h"
 #include "platform/system_folders.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string FolderListForm(const std::string& text) {
 }  // namespace
 
 PathInput::PathInput() : Form("PathInput") {
-  caption = "Select installation folder";
+  caption = UiText(IDS_FOLDER_PICKER_CAPTION);
   width = 4215;
   height = 4335;
   border = kBorderFixedDialog;
@@ -43,8 +44,8 @@ PathInput::PathInput() : Form("PathInput") {
   Text1 = &Add(kTextBox, "Text1", nullptr, 0, 0, 4095, 285);
   Dir1 = &Add(kFolderList, "Dir1", nullptr, 0, 360, 4095, 2730);
   Drive1 = &Add(kDriveList, "Drive1", nullptr, 0, 3480, 4095, 315);
-  Command1 = &Add(kButton, "Command1", nullptr, 480, 3840, 1215, 375, "O&k");
-  Command2 = &Add(kButton, "Command2", nullptr, 2520, 3840, 1215, 375, "&Cancel");
+  Command1 = &Add(kButton, "Command1", nullptr, 480, 3840, 1215, 375, UiText(IDS_OK_BUTTON));
+  Command2 = &Add(kButton, "Command2", nullptr, 2520, 3840, 1215, 375, UiText(IDS_CANCEL_PICKER));
   Command1->isDefault = true;
   Command2->isCancel = true;
 

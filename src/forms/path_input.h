@@ -48,6 +48,6 @@ class PathInput : public Form {
   void Drive1Change();
 };
 
-// The question asked for a folder that does not exist, and its buttons and icon.
-extern const char* const kMissingFolderQuestion;
+// The buttons and icon of the question asked for a folder that does not
+// exist (IDS_MISSING_FOLDER_QUESTION).
 extern const int kMissingFolderQuestionStyle;

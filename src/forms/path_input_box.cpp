@@ -3,9 +3,8 @@
 #include "platform/message_box.h"
 #include "platform/system_folders.h"
 #include "forms/path_input.h"
+#include "platform/ui_text.h"
 
-const char* const kMissingFolderQuestion =
-    "The specified folder does not exist.\r\nDo you want it to be created?";
 const int kMissingFolderQuestionStyle = kBoxYesNo | kBoxIconQuestion;
 
 namespace {
@@ -51,7 +50,7 @@ std::string PathInput::Run(const std::string& pCaption, const std::string& Start
     if (!OkPressed) break;
     const std::string chosen = Text1->caption;
     if (!FolderExists(chosen) &&
-        ShowMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle) != kAnswerYes) {
+        ShowMessageBox(UiText(IDS_MISSING_FOLDER_QUESTION), kMissingFolderQuestionStyle) != kAnswerYes) {
       continue;
     }
     result = LongPathName(chosen);

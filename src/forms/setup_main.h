@@ -29,9 +29,6 @@
 #include "wizard/install_run.h"
 #include "wizard/install_view.h"
 
-// The question every attempt to close the wizard asks.
-extern const char* const kCancelQuestion;
-
 // The wizard window's caption for the branding's product family; a second
 // setup finds the first one's window by it.
 std::string SetupMainCaption(const std::string& family);

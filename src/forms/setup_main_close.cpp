@@ -1,33 +1,21 @@
 // setup_main_close.cpp: the close check that turns every attempt to close into a confirmed cancel.
 #include "forms/setup_main.h"
 #include "platform/message_box.h"
-
-const char* const kCancelQuestion = "Are you sure you want to cancel installation?";
-
-namespace {
-
-const char* const kCanceledMessage =
-    "The wizard was interrupted before the selected programs could be completely installed."
-    "\r\n\r\n"
-    "To resume installation at a later time, please run the installation again."
-    "\r\n\r\n\r\n"
-    "Click \"Close\" to exit the Setup wizard.";
-
-}  // namespace
+#include "platform/ui_text.h"
 
 void SetupMain::cmdCancelClick() { Close(); }
 
 bool SetupMain::QueryUnload() {
-  if (cmdCancel->caption == "&Close") return true;
-  int answer = ShowMessageBox(kCancelQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2);
+  if (cmdCancel->caption == UiText(IDS_CLOSE_BUTTON)) return true;
+  int answer = ShowMessageBox(UiText(IDS_CANCEL_QUESTION), kBoxYesNo | kBoxIconQuestion | kBoxDefault2);
   if (answer == kAnswerYes) ShowCanceledPage();
   // Either way the window stays: only a close with "&Close" on the button gets through.
   return false;
 }
 
 void SetupMain::ShowCanceledPage() {
-  FinalTitle->SetCaption("Setup canceled");
-  FinalMessage->SetCaption(kCanceledMessage);
+  FinalTitle->SetCaption(UiText(IDS_CANCELED_TITLE));
+  FinalMessage->SetCaption(UiText(IDS_CANCELED_MESSAGE));
   SwapPages(3, CurrentPage);
   ShowCloseButtonOnly();
   SetupCanceled = true;

@@ -4,6 +4,7 @@
 #include "forms/setup_main.h"
 #include "settings/restart_needed.h"
 #include "text/text_helpers.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void SetupMain::ShowInstallStarting() {
   FileBar.SetValue(0);
   TotalBar.SetValue(0);
   Taskbar.SetPercent(0);
-  Label5->SetCaption("Downloading and installing selected programs...");
-  Label4->SetCaption("Installation progress");
+  Label5->SetCaption(UiText(IDS_RUN_STARTING));
+  Label4->SetCaption(UiText(IDS_RUN_PROGRESS));
 }
 
 void SetupMain::ShowInstallFolder(const std::string& folder) { InstallPath->SetCaption(folder); }
@@ -63,11 +64,11 @@ void SetupMain::ShowInstallEnded(bool succeeded) {
   FileFigures->SetCaption("");
   if (succeeded) {
     // The final page keeps its designed texts.
-    Label4->SetCaption("Installation complete.");
+    Label4->SetCaption(UiText(IDS_RUN_COMPLETE));
   } else {
-    FinalMessage->SetCaption("Installation of one or more selected programs or required components failed.");
-    Label4->SetCaption("Installation incomplete.");
-    FinalTitle->SetCaption("Installation incomplete");
+    FinalMessage->SetCaption(UiText(IDS_FINAL_INCOMPLETE));
+    Label4->SetCaption(UiText(IDS_RUN_INCOMPLETE));
+    FinalTitle->SetCaption(UiText(IDS_FINAL_INCOMPLETE_TITLE));
   }
   // What went in, complete or not, is finished by the restart.
   // A whole run leaves the button plain; an incomplete one stays red where it ended.
@@ -76,7 +77,7 @@ void SetupMain::ShowInstallEnded(bool succeeded) {
   } else {
     Taskbar.SetFailed();
   }
-  const std::string restart = "\r\n\r\nRestart your computer to complete the installation.";
+  const std::string restart = UiText(IDS_FINAL_RESTART);
   if (RestartNeeded() && !EndsWith(FinalMessage->caption, restart)) FinalMessage->SetCaption(FinalMessage->caption + restart);
   if (!succeeded) ShowNotInstalled();
   ProgressFile->SetVisible(false);

@@ -7,6 +7,7 @@
 #include "forms/setup_main.h"
 
 #include "forms/resource_ids.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -96,17 +97,17 @@ void SetupMain::LayOutWelcome(Control* page) {
   Label1->font = TitleFont();
   Label1->wordWrap = true;
   Label6 = OnPage(Add(kLabel, "Label6", page, kInnerLeft, 960, kInnerWidth, 195,
-                      "Click \"Next\" to start."));
+                      UiText(IDS_START_HINT)));
   DownloadOnly = OnPage(Add(kCheckBox, "DownloadOnly", page, kInnerLeft, 1290, kInnerWidth, 255,
-                            "&Download only, do not install"));
+                            UiText(IDS_DOWNLOAD_ONLY)));
   OfflineInstall = OnPage(Add(kCheckBox, "OfflineInstall", page, kInnerLeft, 1590, kInnerWidth,
-                              255, "O&ffline installation"));
+                              255, UiText(IDS_OFFLINE_INSTALL)));
   UseProxy = OnPage(Add(kCheckBox, "UseProxy", page, kInnerLeft, 1890, kInnerWidth, 255,
-                        "Use a pro&xy server"));
+                        UiText(IDS_USE_PROXY)));
   // The proxy fields stand indented under their check box, address and port on one row.
-  Label9 = OnPage(Add(kLabel, "Label9", page, 480, 2250, 735, 195, "Address:"));
+  Label9 = OnPage(Add(kLabel, "Label9", page, 480, 2250, 735, 195, UiText(IDS_PROXY_ADDRESS)));
   ProxyHost = &Add(kTextBox, "ProxyHost", page, 1260, 2205, 2040, 285);
-  Label10 = OnPage(Add(kLabel, "Label10", page, 3390, 2250, 480, 195, "Port:"));
+  Label10 = OnPage(Add(kLabel, "Label10", page, 3390, 2250, 480, 195, UiText(IDS_PROXY_PORT)));
   ProxyPort = &Add(kTextBox, "ProxyPort", page, 3900, 2205, 900, 285);
   for (Control* field : {Label9, ProxyHost, Label10, ProxyPort}) field->visible = false;
 
@@ -118,41 +119,37 @@ void SetupMain::LayOutWelcome(Control* page) {
 
 void SetupMain::LayOutSelection(Control* page) {
   Label8 = OnPage(Add(kLabel, "Label8", page, kInnerLeft, 120, kInnerWidth, 645,
-                      "Select installation options"));
+                      UiText(IDS_OPTIONS_TITLE)));
   Label8->font = TitleFont();
   Label8->wordWrap = true;
   Label7 = OnPage(Add(kLabel, "Label7", page, kInnerLeft, 930, kInnerWidth, 975,
-                      "Select the programs you wish to install or update by highlighting the "
-                      "programs' names.  Select the folder in which you wish to have them "
-                      "installed, then click \"Next\" to continue."));
+                      UiText(IDS_OPTIONS_HINT)));
   Label7->wordWrap = true;
   ProgramList = &Add(kListBox, "ProgramList", page, kInnerLeft, 2010, kInnerWidth, 1470);
   ProgramList->multiSelect = true;
   Frame1 = OnPage(Add(kFrame, "Frame1", page, kInnerLeft, 3600, kInnerWidth, 855,
-                      "Install to folder"));
+                      UiText(IDS_INSTALL_TO_FOLDER)));
   // Two lines of room, so that a long remembered folder wraps instead of running under the button.
   InstallPath = OnPage(Add(kLabel, "InstallPath", Frame1, 120, 300, 3120, 420));
   InstallPath->wordWrap = true;
-  cmdBrowse = &Add(kButton, "cmdBrowse", Frame1, 3360, 270, 1080, 345, "Bro&wse...");
+  cmdBrowse = &Add(kButton, "cmdBrowse", Frame1, 3360, 270, 1080, 345, UiText(IDS_BROWSE_BUTTON));
 }
 
 void SetupMain::LayOutDownload(Control* page) {
   Label2 = OnPage(Add(kLabel, "Label2", page, kInnerLeft, 120, kInnerWidth, 645,
-                      "Download program files"));
+                      UiText(IDS_DOWNLOAD_TITLE)));
   Label2->font = TitleFont();
   Label2->wordWrap = true;
   Label5 = OnPage(Add(kLabel, "Label5", page, kInnerLeft, 930, kInnerWidth, 390,
-                      "Click \"Finish\" to start downloading and installing the selected "
-                      "programs."));
+                      UiText(IDS_FINISH_HINT)));
   Label5->wordWrap = true;
   AddIcons = OnPage(Add(kCheckBox, "AddIcons", page, kInnerLeft, 1440, kInnerWidth, 255,
-                        "Add &program group and icons to Start menu"));
+                        UiText(IDS_ADD_ICONS)));
   AddIcons->value = 1;
   // Its caption is longer than the page is wide: two lines.
   NoVersionCheck = OnPage(Add(kCheckBox, "NoVersionCheck", page, kInnerLeft, 1800, kInnerWidth,
                               390,
-                              "&Download runtime files even if up-to-date versions are already "
-                              "installed"));
+                              UiText(IDS_NO_VERSION_CHECK)));
   NoVersionCheck->wordWrap = true;
   Label3 = OnPage(Add(kLabel, "Label3", page, kInnerLeft, 2310, kInnerWidth, 585));
   Label3->wordWrap = true;
@@ -167,19 +164,19 @@ void SetupMain::LayOutDownload(Control* page) {
 
 void SetupMain::LayOutFinal(Control* page) {
   FinalTitle = OnPage(Add(kLabel, "FinalTitle", page, kInnerLeft, 120, kInnerWidth, 645,
-                          "Installation complete"));
+                          UiText(IDS_FINAL_COMPLETE_TITLE)));
   FinalTitle->font = TitleFont();
   FinalTitle->wordWrap = true;
   // Room for the canceled text too: nine lines with its blank ones.
   FinalMessage = OnPage(Add(kLabel, "FinalMessage", page, kInnerLeft, 930, kInnerWidth, 3000,
-                            "Installation of selected programs has been completed successfully."));
+                            UiText(IDS_FINAL_COMPLETE)));
   FinalMessage->wordWrap = true;
   // Both hidden under the message's box until shown, when the message's box
   // makes room for them (setup_main_final.cpp). The link's & letter is none of
   // the buttons' below.
   NotInstalledList = OnPage(Add(kLabel, "NotInstalledList", page, kInnerLeft, 3960, kInnerWidth, 195));
   NotInstalledList->visible = false;
-  OpenLog = OnPage(Add(kLabel, "OpenLog", page, kInnerLeft, 4290, 1500, 255, "&Open the log"));
+  OpenLog = OnPage(Add(kLabel, "OpenLog", page, kInnerLeft, 4290, 1500, 255, UiText(IDS_OPEN_LOG)));
   OpenLog->isLink = true;
   OpenLog->visible = false;
 }
@@ -189,11 +186,11 @@ void SetupMain::LayOutButtons() {
   separator.backColor = kLineColor;
 
   HMButton = &Add(kImage, "HMButton", nullptr, 120, 4800, 2775, 495);
-  cmdBack = &Add(kButton, "cmdBack", nullptr, 3090, 4860, 1290, 330, "< &Back");
+  cmdBack = &Add(kButton, "cmdBack", nullptr, 3090, 4860, 1290, 330, UiText(IDS_BACK_BUTTON));
   cmdBack->enabled = false;
-  cmdNext = &Add(kButton, "cmdNext", nullptr, 4395, 4860, 1290, 330, "&Next >");
+  cmdNext = &Add(kButton, "cmdNext", nullptr, 4395, 4860, 1290, 330, UiText(IDS_NEXT_BUTTON));
   cmdNext->isDefault = true;
-  cmdCancel = &Add(kButton, "cmdCancel", nullptr, 5940, 4830, 1290, 330, "Cancel");
+  cmdCancel = &Add(kButton, "cmdCancel", nullptr, 5940, 4830, 1290, 330, UiText(IDS_CANCEL_BUTTON));
   cmdCancel->isCancel = true;
 
   ProgressBack = &Add(kImage, "ProgressBack", nullptr, 0, 0, 0, 0);

@@ -8,8 +8,9 @@
 #include "transfer/command_channel.h"
 #include "ui/form_host.h"
 #include "ui/small_icon.h"
+#include "platform/ui_text.h"
 
-std::string SetupMainCaption(const std::string& family) { return family + " Setup"; }
+std::string SetupMainCaption(const std::string& family) { return UiText(IDS_SETUP_CAPTION, {family}); }
 
 void SetupMain::Load() {
   // The window's small icon is given here, before anything else is prepared.
@@ -24,7 +25,7 @@ void SetupMain::Load() {
 
   std::string family = LoadResourceString(IDS_PRODUCT_FAMILY);
   SetCaption(SetupMainCaption(family));
-  Label1->SetCaption("Welcome to the " + family + " Setup wizard");
+  Label1->SetCaption(UiText(IDS_WELCOME_TITLE, {family}));
   WebLinkTitle->SetCaption(LoadResourceString(IDS_WEB_TITLE));
   WebLink->SetCaption(LoadResourceString(IDS_WEB_URL));
   MailLinkTitle->SetCaption(LoadResourceString(IDS_MAIL_TITLE));

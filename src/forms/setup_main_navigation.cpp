@@ -3,13 +3,7 @@
 #include "settings/setup_settings.h"
 #include "platform/message_box.h"
 #include "wizard/catalogue_step.h"
-
-namespace {
-
-const char* const kNextCaption = "&Next >";
-const char* const kFinishCaption = "&Finish";
-
-}  // namespace
+#include "platform/ui_text.h"
 
 // The window's events go to the wizard's handlers; the constructor binds them.
 void SetupMain::BindEvents() {
@@ -36,23 +30,23 @@ void SetupMain::ShowCloseButtonOnly() {
   cmdBack->SetVisible(false);
   cmdNext->SetVisible(false);
   cmdCancel->SetEnabled(true);
-  cmdCancel->SetCaption("&Close");
+  cmdCancel->SetCaption(UiText(IDS_CLOSE_BUTTON));
   cmdCancel->MakeDefault();
 }
 
 void SetupMain::cmdNextClick() {
-  if (cmdNext->caption == kFinishCaption) {
+  if (cmdNext->caption == UiText(IDS_FINISH_BUTTON)) {
     RunInstall();
     return;
   }
-  if (cmdNext->caption != kNextCaption) return;
+  if (cmdNext->caption != UiText(IDS_NEXT_BUTTON)) return;
 
   if (CurrentPage == 0) {
     if (!RunCatalogueStep(*this, Transfer, CataloguePath)) return;
   } else if (CurrentPage == 1) {
     SetupSettings.InstallSucceeded = true;
     if (ProgramList->SelectedCount() == 0) {
-      ShowMessageBox("Select a program to install.", kBoxOk);
+      ShowMessageBox(UiText(IDS_SELECT_A_PROGRAM), kBoxOk);
       ProgramList->SetFocus();
       return;
     }
@@ -67,7 +61,7 @@ void SetupMain::AdvancePage() {
   ++CurrentPage;
   if (CurrentPage == 1) cmdNext->SetEnabled(true);
   cmdNext->SetFocus();
-  if (CurrentPage == 2) cmdNext->SetCaption(kFinishCaption);
+  if (CurrentPage == 2) cmdNext->SetCaption(UiText(IDS_FINISH_BUTTON));
   if (!cmdBack->enabled) cmdBack->SetEnabled(true);
 }
 
@@ -75,7 +69,7 @@ void SetupMain::cmdBackClick() {
   if (CurrentPage < 1 || CurrentPage > 3) return;
   SwapPages(CurrentPage - 1, CurrentPage);
   --CurrentPage;
-  if (cmdNext->caption != kNextCaption) cmdNext->SetCaption(kNextCaption);
+  if (cmdNext->caption != UiText(IDS_NEXT_BUTTON)) cmdNext->SetCaption(UiText(IDS_NEXT_BUTTON));
   if (CurrentPage == 0) {
     cmdBack->SetEnabled(false);
     cmdNext->SetFocus();

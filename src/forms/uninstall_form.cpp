@@ -6,14 +6,7 @@
 #include "forms/resource_ids.h"
 #include "platform/message_box.h"
 #include "ui/small_icon.h"
-
-const char* const kCancelRemovalQuestion = "Are you sure you want to cancel the removal?";
-
-namespace {
-
-const char* const kCanceling = "Canceling after the step under way...";
-
-}  // namespace
+#include "platform/ui_text.h"
 
 UninstallForm::UninstallForm() : Form("UninstallForm") {
   width = 5400;
@@ -30,7 +23,7 @@ UninstallForm::UninstallForm() : Form("UninstallForm") {
   Title->font.bold = true;
   Status = &Add(kLabel, "Status", nullptr, 240, 540, 4920, 195);
   Progress = &Add(kPictureBox, "Progress", nullptr, 240, 870, 4920, 255);
-  cmdCancel = &Add(kButton, "cmdCancel", nullptr, 3870, 1290, 1290, 330, "Cancel");
+  cmdCancel = &Add(kButton, "cmdCancel", nullptr, 3870, 1290, 1290, 330, UiText(IDS_CANCEL_BUTTON));
   cmdCancel->isCancel = true;
   cmdCancel->Click = [this] { Close(); };
   ProgressBack = &Add(kImage, "ProgressBack", nullptr, 0, 0, 0, 0);
@@ -42,17 +35,17 @@ UninstallForm::UninstallForm() : Form("UninstallForm") {
 }
 
 void UninstallForm::SetProgramName(const std::string& name) {
-  SetCaption("Remove " + name);
-  Title->SetCaption("Removing " + name);
+  SetCaption(UiText(IDS_REMOVE_CAPTION, {name}));
+  Title->SetCaption(UiText(IDS_REMOVING_TITLE, {name}));
 }
 
 bool UninstallForm::QueryUnload() {
   if (!busy_) return true;
   if (cancelable_ && !cancelAsked_ &&
-      ShowMessageBox(kCancelRemovalQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2) == kAnswerYes) {
+      ShowMessageBox(UiText(IDS_CANCEL_REMOVAL_QUESTION), kBoxYesNo | kBoxIconQuestion | kBoxDefault2) == kAnswerYes) {
     cancelAsked_ = true;
     cmdCancel->SetEnabled(false);
-    Status->SetCaption(kCanceling);
+    Status->SetCaption(UiText(IDS_CANCELING_REMOVAL));
   }
   // The removal closes the window once it has stopped.
   return false;
@@ -64,7 +57,7 @@ void UninstallForm::EndCancel() {
 }
 
 void UninstallForm::ShowStep(int32_t done, int32_t total, const std::string& status) {
-  const std::string shown = cancelAsked_ ? kCanceling : status;
+  const std::string shown = cancelAsked_ ? UiText(IDS_CANCELING_REMOVAL) : status;
   if (Status->caption != shown) Status->SetCaption(shown);
   double percent = total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 0.0;
   Bar.SetValue(percent);

@@ -11,9 +11,6 @@
 #include "ui/form.h"
 #include "ui/progress_bar.h"
 
-// The confirmation every attempt to close a busy removal window asks.
-extern const char* const kCancelRemovalQuestion;
-
 class UninstallForm : public Form {
  public:
   UninstallForm();
@@ -28,7 +25,7 @@ class UninstallForm : public Form {
 
   // The program's name, for the caption and the title; call before Show.
   void SetProgramName(const std::string& name);
-  // While busy, a close asks kCancelRemovalQuestion and is refused; Yes notes
+  // While busy, a close asks IDS_CANCEL_REMOVAL_QUESTION and is refused; Yes notes
   // the cancel and disables Cancel. Not busy, the window closes.
   void SetBusy(bool on) { busy_ = on; }
   bool Busy() const { return busy_; }

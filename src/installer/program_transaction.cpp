@@ -16,6 +16,7 @@
 #include "settings/restart_needed.h"
 #include "settings/setup_settings.h"
 #include "text/text_helpers.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -280,8 +281,7 @@ std::vector<std::string> RecoverInstallJournals(const std::string& installFolder
     bool large = false;
     if (!ReadInstallJournal(path, &journal, &large) || !JournalInBounds(folder, journal)) {
       if (large) {
-        tooLarge.push_back("The journal " + path + LargerThanReadText(kMostJournalBytes) +
-                           ": the install it tells of was neither finished nor rolled back");
+        tooLarge.push_back(UiText(IDS_JOURNAL_TOO_LARGE, {path, LargerThanReadText(kMostJournalBytes)}));
         LogEvent(tooLarge.back());
       } else {
         LogEvent("Left the journal " + path + ": it names what this setup may not touch");

@@ -4,6 +4,7 @@
 #include "files/run_log.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ bool DeleteEvenReadOnly(const std::string& path) {
 }
 
 std::string InUseText(const std::string& path, bool unattended) {
-  return "The file " + path + " is in use and cannot be removed.\r\n\r\n" +
-         (unattended ? "Close the program that uses it and click Retry, or click Cancel to have it removed "
-                       "when Windows next starts."
-                     : "Close the program that uses it and click Retry, or click Cancel to stop removing "
-                       "the program.");
+  return UiText(IDS_REMOVAL_IN_USE,
+                {path, UiText(unattended ? IDS_REMOVAL_IN_USE_UNATTENDED : IDS_REMOVAL_IN_USE_ATTENDED)});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
 #include "transfer/url_text.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class Leftovers {
   void RemoveFile(const std::string& path) {
     if (!FileExists(path)) return;
     if (DeleteOneFile(path)) LogEvent("Removed " + path);
-    else Keep("Kept " + path + ": it could not be removed");
+    else Keep(UiText(IDS_KEPT, {path, UiText(IDS_KEPT_NOT_REMOVED)}));
   }
 
   // The folder goes only when empty; reportWhenKept when what is left in it is worth a word.
@@ -93,7 +94,7 @@ class Leftovers {
     const std::string path = FolderPathOf(folder);
     if (!FolderExists(path)) return;
     if (RemoveOneFolder(path)) LogEvent("Removed folder " + folder);
-    else if (reportWhenKept) Keep("Kept folder " + folder + ": it still holds files");
+    else if (reportWhenKept) Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_FOLDER, {folder}), UiText(IDS_KEPT_HOLDS_FILES)}));
   }
 
   void RemoveSetupShortcut() {
@@ -165,7 +166,7 @@ class Leftovers {
     const bool onlyRunningCopy = PlatformListSubfolders(installFolder_, 1).empty() && files.size() == 1 &&
                                  EqualNoCase(installFolder_ + files[0], runningCopy_);
     if (onlyRunningCopy || ScheduleFolderEmptiedByRestart(installFolder_, runningCopy_, outcome_)) return;
-    Keep("Kept folder " + installFolder_ + ": it still holds files that setup did not put there");
+    Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_FOLDER, {installFolder_}), UiText(IDS_KEPT_HOLDS_OTHER_FILES)}));
   }
 
   const std::string installFolder_;

@@ -20,13 +20,13 @@
 #include "settings/setup_settings.h"
 #include "text/hex_text.h"
 #include "text/text_helpers.h"
+#include "platform/ui_text.h"
 
 namespace {
 
 // More records than any catalogue has programs: a folder stuffed with files
 // must not make the listing unbounded.
 const size_t kMostRecords = 4096;
-const char kOutside[] = ": outside the folders the catalogue names";
 
 // The section whose record file this is, when the name is one that
 // InstallRecordPath gives; "" otherwise.
@@ -77,21 +77,20 @@ class Removal {
   UninstallOutcome Run() {
     const std::string recordPath = InstallRecordPath(installFolder_, section_);
     if (!FileExists(recordPath)) {
-      Keep(section_ + " is not installed: there is no record of it");
+      Keep(UiText(IDS_NOT_INSTALLED_NO_RECORD, {section_}));
       return outcome_;
     }
     LogEvent("Removing " + section_ + " by its record " + recordPath);
     bool tooLarge = false;
     if (!ReadInstallRecord(recordPath, &record_, &tooLarge)) {
-      Keep((tooLarge ? "The record " + recordPath + " of " + section_ + LargerThanReadText(kMostRecordBytes)
-                     : "The record of " + section_ + " could not be read") +
-           ": nothing it names was removed");
+      Keep(UiText(IDS_RECORD_NOTHING_REMOVED,
+                  {tooLarge ? UiText(IDS_RECORD_TOO_LARGE, {recordPath, section_, LargerThanReadText(kMostRecordBytes)})
+                            : UiText(IDS_RECORD_UNREADABLE, {section_})}));
       FinishRecord(recordPath);
       return outcome_;
     }
     if (record_.damagedLines > 0)
-      Keep("The record of " + section_ + " was damaged: " + std::to_string(record_.damagedLines) +
-           " lines could not be read, and whatever they named was kept");
+      Keep(UiText(IDS_RECORD_DAMAGED, {section_, std::to_string(record_.damagedLines)}));
     record_.files = OncePerPath(record_.files);
     record_.runtimeFiles = OncePerPath(record_.runtimeFiles);
     record_.values = OncePerPath(record_.values);
@@ -134,7 +133,7 @@ class Removal {
     switch (RemoveInstalledFile(path, choices_.unattended)) {
       case kFileRemoved: LogEvent("Removed " + path); return true;
       case kFileScheduled: outcome_.scheduled.push_back(path); return true;
-      case kFileStays: Keep("Kept " + path + ": it is in use and could not be removed"); return true;
+      case kFileStays: Keep(UiText(IDS_KEPT, {path, UiText(IDS_KEPT_IN_USE)})); return true;
       case kFileCanceled: return false;
     }
     return false;
@@ -146,14 +145,14 @@ class Removal {
       int64_t size = 0;
       int64_t stamp = 0;
       if (!PathInsideAny(file.path, bounds_.folders)) {
-        Keep("Kept " + file.path + kOutside);
+        Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_OUTSIDE)}));
       } else if (SetupOwnPath(installFolder_, file.path)) {
-        Keep("Kept " + file.path + ": it is setup's own");
+        Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_SETUPS_OWN)}));
       } else if (!ReadFileStamp(file.path, &size, &stamp)) {
         if (ReadPathAttributes(file.path) == kInvalidAttributes) LogEvent(file.path + " was gone already");
-        else Keep("Kept " + file.path + ": it is no longer a file");
+        else Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_NOT_A_FILE)}));
       } else if (size != file.size || stamp != file.stamp) {
-        Keep("Kept " + file.path + ": changed since it was installed");
+        Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_CHANGED)}));
       } else if (!Remove(file.path)) {
         return false;
       }
@@ -169,7 +168,7 @@ class Removal {
       const std::string shown = record_.shortcutGroup + "\\" + record_.shortcutName;
       if (bounds_.groupFolder.empty() || !EqualNoCase(record_.shortcutGroup, SetupSettings.StartMenuGroup) ||
           !UsableLinkName(record_.shortcutName) || !EqualNoCase(record_.shortcutName, bounds_.linkName)) {
-        Keep("Kept shortcut " + shown + ": not the program's shortcut in setup's Start-menu group");
+        Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_SHORTCUT, {shown}), UiText(IDS_KEPT_NOT_THE_SHORTCUT)}));
       } else {
         const std::string link = bounds_.groupFolder + record_.shortcutName + ".lnk";
         if (FileExists(link) && !Remove(link)) return false;
@@ -204,20 +203,20 @@ class Removal {
   // for that: setup's own mark in the registry does.
   bool RemoveRuntimeFile(const RecordedRuntimeFile& file, RuntimeFate* fate) {
     if (!PathInsideAny(file.path, bounds_.folders)) {
-      Keep("Kept " + file.path + kOutside);
+      Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_OUTSIDE)}));
       return true;
     }
     if (SetupOwnPath(installFolder_, file.path)) {
-      Keep("Kept " + file.path + ": it is setup's own");
+      Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_SETUPS_OWN)}));
       return true;
     }
     if (FolderExists(file.path)) {
-      Keep("Kept " + file.path + ": it is no longer a file");
+      Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_NOT_A_FILE)}));
       return true;
     }
     const int32_t count = DropSharedFileUse(file.path);
     if (count < 0) {
-      Keep("Kept " + file.path + ": no count of the programs that need it was found");
+      Keep(UiText(IDS_KEPT, {file.path, UiText(IDS_KEPT_NO_COUNT)}));
       return true;
     }
     if (count > 0) {
@@ -253,7 +252,7 @@ class Removal {
     });
     for (const std::string& folder : folders) {
       const std::string path = FolderPathOf(folder);
-      if (!PathInsideAny(folder, bounds_.folders)) Keep("Kept folder " + folder + kOutside);
+      if (!PathInsideAny(folder, bounds_.folders)) Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_FOLDER, {folder}), UiText(IDS_KEPT_OUTSIDE)}));
       else if (RemoveOneFolder(path)) LogEvent("Removed folder " + folder);
       else if (FolderExists(path) && !ScheduleFolderEmptiedByRestart(folder, std::string(), &outcome_))
         LogEvent("Kept folder " + folder + ": it is not empty");
@@ -286,7 +285,7 @@ class Removal {
     } else if (!due) {
       LogEvent("Kept registry value " + value.path + ": its runtime file is still needed");
     } else if (!NamedValue(value.path)) {
-      Keep("Kept registry value " + value.path + ": not a value the catalogue names for the program");
+      Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_REGISTRY_VALUE, {value.path}), UiText(IDS_KEPT_NOT_THE_VALUE)}));
     } else {
       DeleteRegValue(value.path);
       LogEvent("Removed registry value " + value.path);
@@ -301,17 +300,17 @@ class Removal {
     if (record_.regKeyExisted) {
       LogEvent("Kept registry key " + record_.newRegKey + ": it was there before the install");
     } else if (!SameRegistryKey(record_.newRegKey, bounds_.newRegKey)) {
-      Keep("Kept registry key " + record_.newRegKey + ": not the key the catalogue names for the program");
+      Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_REGISTRY_KEY, {record_.newRegKey}), UiText(IDS_KEPT_NOT_THE_KEY)}));
     } else if (DeleteRegKeyTree(bounds_.newRegKey)) {
       LogEvent("Removed registry key " + bounds_.newRegKey);
     } else {
-      Keep("Kept registry key " + bounds_.newRegKey + ": it could not be removed");
+      Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_REGISTRY_KEY, {bounds_.newRegKey}), UiText(IDS_KEPT_NOT_REMOVED)}));
     }
   }
 
   void FinishRecord(const std::string& recordPath) {
     if (DeleteOneFile(recordPath)) LogEvent("Removed the record " + recordPath);
-    else Keep("Kept the record " + recordPath + ": it could not be removed");
+    else Keep(UiText(IDS_KEPT, {UiText(IDS_KEPT_RECORD, {recordPath}), UiText(IDS_KEPT_NOT_REMOVED)}));
     const std::string entry = UninstallEntryKey(section_);
     if (RegKeyExists(entry)) {
       DeleteRegKey(entry);

@@ -10,6 +10,7 @@
 #include "installer/zip_temporary_output.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ PieceOutcome InflateInto(unzFile archive, FileHandle file, std::vector<char>* pi
   }
 }
 
-std::string CrcErrorText(const std::string& name) { return "CRC error in file \"" + name + "\""; }
+std::string CrcErrorText(const std::string& name) { return UiText(IDS_CRC_ERROR, {name}); }
 
 bool ReportDamagedEntry(const std::string& name) {
   SetupSettings.InstallSucceeded = false;

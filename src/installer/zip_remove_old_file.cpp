@@ -4,12 +4,10 @@
 #include "files/file_helpers.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 std::string CannotOverwriteText(const std::string& path) {
-  return "Cannot overwrite " + path + ".\r\n" +
-         "This file may currently be in use by another application.\r\n" +
-         "Close any applications that may be using this file\r\n" +
-         "and click Retry or click Cancel to continue with installation.";
+  return UiText(IDS_CANNOT_OVERWRITE, {path});
 }
 
 bool RetryWhileInUse(const std::string& path, bool noPrompt, const std::function<bool()>& attempt) {

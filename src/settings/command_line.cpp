@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "platform/ui_text.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -36,7 +37,7 @@ const Option kOptions[] = {
     {"offline", kFlag}, {"downloadonly", kFlag}, {"proxy", kValue}, {"noproxy", kFlag},
     {"noicons", kFlag}, {"forceruntime", kFlag}, {"log", kValue},   {"?", kFlag},
     {"help", kFlag},    {"uninstall", kValue}, {"removeafterexit", kValue}, {"wait", kValue},
-    {"update", kFlag},
+    {"update", kFlag},  {"lang", kValue},
 };
 
 // The options that choose what an install does: a removal takes none of them.
@@ -64,7 +65,7 @@ bool ReadPrograms(const std::string& value, CommandLineChoices* choices, std::st
   for (;;) {
     size_t comma = value.find(',', start);
     std::string name = TrimSpaces(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (name.empty()) return Fail(error, "The option /programs names an empty program: /programs=A,B or /programs=all.");
+    if (name.empty()) return Fail(error, UiText(IDS_OPTION_EMPTY_PROGRAM));
     choices->programs.push_back(name);
     if (comma == std::string::npos) return true;
     start = comma + 1;
@@ -82,7 +83,7 @@ bool ReadProxy(const std::string& value, CommandLineChoices* choices, std::strin
     number = number * 10 + (c - '0');
   }
   if (host.empty() || !portGood || number < 1 || number > 65535) {
-    return Fail(error, "The option /proxy needs a host and a port: /proxy=HOST:PORT.");
+    return Fail(error, UiText(IDS_OPTION_PROXY));
   }
   choices->proxyHost = host;
   choices->proxyPort = port;
@@ -100,7 +101,7 @@ bool ReadAfterExit(const std::string& value, CommandLineChoices* choices, std::s
     id = id * 10 + static_cast<uint64_t>(c - '0');
   }
   if (!good || id == 0 || id > 0xFFFFFFFFull) {
-    return Fail(error, "The option /removeafterexit needs a process and a file: /removeafterexit=PID|FILE.");
+    return Fail(error, UiText(IDS_OPTION_REMOVE_AFTER_EXIT));
   }
   choices->afterExitProcess = static_cast<uint32_t>(id);
   choices->afterExitFile = value.substr(bar + 1);
@@ -115,7 +116,7 @@ bool ReadWait(const std::string& value, CommandLineChoices* choices, std::string
     good = good && c >= '0' && c <= '9';
     if (good) seconds = seconds * 10 + (c - '0');
   }
-  if (!good) return Fail(error, "The option /wait needs a number of seconds: /wait=SECONDS.");
+  if (!good) return Fail(error, UiText(IDS_OPTION_WAIT));
   choices->waitSeconds = seconds;
   return true;
 }
@@ -167,19 +168,19 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
   std::vector<std::string> seen;
   for (const std::string& word : words) {
     if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) {
-      return Fail(error, "\"" + word + "\" is not an option; options begin with \"/\".");
+      return Fail(error, UiText(IDS_NOT_AN_OPTION, {word}));
     }
     size_t equals = word.find('=');
     std::string name = LowerCase(word.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
     const Option* option = FindOption(name);
-    if (option == nullptr) return Fail(error, "\"" + word + "\" is not an option of this setup.");
+    if (option == nullptr) return Fail(error, UiText(IDS_UNKNOWN_OPTION, {word}));
     std::string canonical = name == "?" ? "help" : name;
-    if (Seen(seen, canonical)) return Fail(error, "The option /" + name + " is given twice.");
+    if (Seen(seen, canonical)) return Fail(error, UiText(IDS_OPTION_TWICE, {name}));
     seen.push_back(canonical);
     if (option->kind == kFlag) {
-      if (equals != std::string::npos) return Fail(error, "The option /" + name + " takes no value.");
+      if (equals != std::string::npos) return Fail(error, UiText(IDS_OPTION_TAKES_NO_VALUE, {name}));
     } else if (equals == std::string::npos || equals + 1 == word.size()) {
-      return Fail(error, "The option /" + name + " needs a value after \"=\".");
+      return Fail(error, UiText(IDS_OPTION_NEEDS_VALUE, {name}));
     }
     std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
     if (name == "quiet") choices->quiet = true;
@@ -197,59 +198,36 @@ bool ParseCommandLine(const std::vector<std::string>& words, CommandLineChoices*
     if (name == "uninstall") choices->uninstall = value;
     if (name == "wait" && !ReadWait(value, choices, error)) return false;
     if (name == "update") choices->update = true;
+    if (name == "lang") choices->language = value;
     if (name == "removeafterexit" && !ReadAfterExit(value, choices, error)) return false;
   }
   if (Seen(seen, "removeafterexit") && seen.size() > 1) {
-    return Fail(error, "The option /removeafterexit is given alone.");
+    return Fail(error, UiText(IDS_OPTION_ALONE));
   }
   if (!choices->uninstall.empty()) {
     for (const char* option : kInstallOptions) {
       if (Seen(seen, option)) {
-        return Fail(error, std::string("The option /uninstall cannot be given with /") + option + ".");
+        return Fail(error, UiText(IDS_OPTION_NOT_WITH_UNINSTALL, {option}));
       }
     }
   }
-  if (choices->quiet && choices->passive) return Fail(error, "The options /quiet and /passive exclude each other.");
+  if (choices->quiet && choices->passive) return Fail(error, UiText(IDS_OPTIONS_EXCLUDE, {"quiet", "passive"}));
   if (choices->update && (choices->allPrograms || !choices->programs.empty())) {
-    return Fail(error, "The option /update chooses the programs itself; leave out /programs.");
+    return Fail(error, UiText(IDS_OPTION_UPDATE_PROGRAMS));
   }
   // An update is run by a schedule as often as by a person: no window unless asked for.
   if (choices->update && !choices->passive) choices->quiet = true;
   if (choices->offline && choices->downloadOnly) {
-    return Fail(error, "The options /offline and /downloadonly exclude each other.");
+    return Fail(error, UiText(IDS_OPTIONS_EXCLUDE, {"offline", "downloadonly"}));
   }
   if (!choices->proxyHost.empty() && choices->noProxy) {
-    return Fail(error, "The options /proxy and /noproxy exclude each other.");
+    return Fail(error, UiText(IDS_OPTIONS_EXCLUDE, {"proxy", "noproxy"}));
   }
   if (choices->Unattended() && !choices->allPrograms && choices->programs.empty() && !choices->help &&
       choices->uninstall.empty() && !choices->update) {
-    return Fail(error, std::string("The option /") + (choices->quiet ? "quiet" : "passive") +
-                           " needs /programs=A,B or /programs=all.");
+    return Fail(error, UiText(IDS_OPTION_NEEDS_PROGRAMS, {choices->quiet ? "quiet" : "passive"}));
   }
   return true;
 }
 
-std::string CommandLineUsage() {
-  return "Usage: DARovad [options]\r\n"
-         "  /quiet              install without any window (needs /programs, /update or /uninstall)\r\n"
-         "  /passive            show progress only, ask nothing (needs /programs, /update or /uninstall)\r\n"
-         "  /programs=A,B|all   the programs to install, as the catalogue names them\r\n"
-         "  /dir=PATH           the install folder\r\n"
-         "  /offline            install from the download folder only\r\n"
-         "  /downloadonly       download the files, install nothing\r\n"
-         "  /proxy=HOST:PORT    connect through this proxy\r\n"
-         "  /noproxy            connect directly\r\n"
-         "  /noicons            make no Start-menu group and icons\r\n"
-         "  /forceruntime       fetch the runtime files even when current\r\n"
-         "  /log=FILE           write the run's log to FILE (without it: to %TEMP%, the newest ten kept)\r\n"
-         "  /update             install the catalogue's release of each installed program that\r\n"
-         "                      has another one; quiet unless /passive is given\r\n"
-         "  /uninstall=SECTION  remove an installed program, as the catalogue names it\r\n"
-         "  /wait=SECONDS       with /quiet or /passive, wait this long for another setup to end (600)\r\n"
-         "  /? or /help         show this text\r\n"
-         "Exit codes: 0 installed (or removed) completely, 1 finished but incomplete (a removal\r\n"
-         "kept something), 2 canceled, 3 wrong command line (a program that is not installed),\r\n"
-         "4 catalogue not fetched or verified, 5 install folder not usable or not enough room on the\r\n"
-         "disk, 1618 another setup was still running after /wait, 3010 done, and a restart of Windows\r\n"
-         "completes it.\r\n";
-}
+std::string CommandLineUsage() { return UiText(IDS_USAGE); }

@@ -25,6 +25,7 @@ struct CommandLineChoices {
   bool forceRuntime = false;
   std::string logFile;                  // /log; "" for none
   std::string uninstall;                // /uninstall=SECTION; "" installs
+  std::string language;                 // /lang=CODE (ISO 639-1); "" for the user's
   // /wait=SECONDS: how long a quiet or passive run waits for another setup
   // of the same branding to end before it gives up.
   int32_t waitSeconds = 600;

@@ -7,6 +7,7 @@
 #include "transfer/transfer_question.h"
 #include "platform/event_loop.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool WaitForCommandComplete(TransferState& t) {
     WaitForEvents();
   }
   // Also when the reply completed with the 20th tick: the user saw the silence.
-  if (t.TimeOutTicks >= t.TimeOutLimit) AskAboutTransfer(t, "Operation timed out", kBoxOk, kAnswerOk);
+  if (t.TimeOutTicks >= t.TimeOutLimit) AskAboutTransfer(t, UiText(IDS_TIMED_OUT), kBoxOk, kAnswerOk);
   bool completed = t.CommandComplete;
   StopTicking(t);
   t.CommandComplete = false;

@@ -3,7 +3,7 @@
 
 #include "files/run_log.h"
 #include "platform/tick_clock.h"
-#include "text/figures_text.h"
+#include "transfer/figures_text.h"
 #include "transfer/transfer_state.h"
 
 namespace {

@@ -37,7 +37,6 @@ std::string DownloadFile(TransferState& t, const std::string& url, const FilePin
 // copies are looked for in its download folder too. "" when it cannot be told.
 std::string ProgramFolder();
 
-// The two questions that change the run's mode, for the rule that answers
-// boxes when nobody is there.
-extern const char* const kSwitchToOffline;  // the server cannot be reached, a local copy exists
-extern const char* const kSwitchToOnline;   // offline, and no local copy exists
+// The two questions that change the run's mode are IDS_SWITCH_TO_OFFLINE (the
+// server cannot be reached, a local copy exists) and IDS_SWITCH_TO_ONLINE
+// (offline, and no local copy exists).

@@ -7,6 +7,7 @@
 #include "transfer/download_steps.h"
 #include "transfer/pinned_body.h"
 #include "transfer/transfer_question.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ std::string PinnedOfflineCopy(DownloadRun& run, const std::string& cacheCopy) {
 
 }  // namespace
 
-const char* const kSwitchToOnline = "File does not exist.  Do you want to switch to online installation mode?";
-
 DownloadStep OfflineStep(DownloadRun& run) {
   TransferState& t = run.t;
   // Each path is mapped once: a second mapping would move a path built on a
@@ -38,7 +37,7 @@ DownloadStep OfflineStep(DownloadRun& run) {
   } else if (FileExists(ProgramFolderCopy(run))) {
     run.result = ProgramFolderCopy(run);
   } else {
-    int answer = AskAboutTransfer(t, kSwitchToOnline, kBoxYesNo | kBoxIconExclamation, kAnswerNo);
+    int answer = AskAboutTransfer(t, UiText(IDS_SWITCH_TO_ONLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo);
     if (answer == kAnswerYes) {
       // Lasting: every later file of the run is fetched too.
       SetChecked(t.OfflineInstall, false);

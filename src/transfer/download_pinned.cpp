@@ -6,6 +6,7 @@
 #include "transfer/download_steps.h"
 #include "transfer/pinned_body.h"
 #include "transfer/url_text.h"
+#include "platform/ui_text.h"
 
 DownloadStep PinnedCopyStep(DownloadRun& run) {
   TransferState& t = run.t;
@@ -34,7 +35,5 @@ DownloadStep MismatchStep(DownloadRun& run) {
   DeleteOneFile(UrlToCachePath(t.RequestPath));
   if (IsCanceled(t)) return kFinishStep;
   // Without the copy, Retry's request has no range: the file comes whole.
-  return AskRetryIgnoreAbort(run, "The file " + t.TargetFile +
-                                      " that was downloaded is not the one the publisher released (its SHA-256 "
-                                      "does not match).  Click Retry to download it again,");
+  return AskRetryIgnoreAbort(run, UiText(IDS_RETRY_PIN_MISMATCH, {t.TargetFile}));
 }

@@ -6,24 +6,19 @@
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
 #include "transfer/transfer_question.h"
-
-const char* const kSwitchToOffline =
-    "Could not connect.  Do you want to switch to offline installation mode?";
+#include "platform/ui_text.h"
 
 namespace {
 
-const char* const kRetryLine = "Click Retry to try downloading the file again,";
 bool LocalCopyAtHand(const DownloadRun& run) {
   return !IsChecked(run.t.DownloadOnly) &&
          (FileExists(UrlToCachePath(run.t.TargetFile)) || FileExists(ProgramFolderCopy(run)));
 }
 
-const char* const kIgnoreOrAbortLine = "Ignore to skip this file, or Abort to cancel installation.";
-
 }  // namespace
 
 DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine) {
-  int answer = AskAboutTransfer(run.t, firstLine + "\r\n" + kIgnoreOrAbortLine,
+  int answer = AskAboutTransfer(run.t, firstLine + "\r\n" + UiText(IDS_IGNORE_OR_ABORT),
                                 kBoxAbortRetryIgnore | kBoxIconQuestion | kBoxDefault2, kAnswerIgnore);
   if (answer == kAnswerRetry) return kConnectStep;
   // Anything but Retry and Ignore (the box has no other way out) is Abort.
@@ -36,16 +31,16 @@ DownloadStep AskRetryIgnoreAbort(DownloadRun& run, const std::string& firstLine)
 
 DownloadStep UnreachableStep(DownloadRun& run) {
   TransferState& t = run.t;
-  std::string firstLine = std::string("Could not connect.  ") + kRetryLine;
+  std::string firstLine = UiText(IDS_COULD_NOT_CONNECT, {UiText(IDS_RETRY_LINE)});
   if (LocalCopyAtHand(run)) {
-    if (AskAboutTransfer(t, kSwitchToOffline, kBoxYesNo | kBoxIconExclamation, kAnswerNo) == kAnswerYes) {
+    if (AskAboutTransfer(t, UiText(IDS_SWITCH_TO_OFFLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo) == kAnswerYes) {
       // Lasting: every later file of the run is taken from local copies.
       SetChecked(t.OfflineInstall, true);
       CloseConnectionAndFile(t);
       return kOfflineStep;
     }
     SetChecked(t.OfflineInstall, false);
-    firstLine = kRetryLine;
+    firstLine = UiText(IDS_RETRY_LINE);
   }
   return AskRetryIgnoreAbort(run, firstLine);
 }

@@ -18,6 +18,7 @@
 #include "transfer/download_steps.h"
 #include "transfer/url_text.h"
 #include "wizard/catalogue_trust.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::string ProgramItemText(const std::string& cataloguePath, int32_t index) {
   std::string section = ProgramSection(cataloguePath, index);
   std::string text = GetIniValue(cataloguePath, section, "Name");
   std::string version = GetIniValue(cataloguePath, section, "Version");
-  if (!version.empty()) text += " v" + version;
+  if (!version.empty()) text = UiText(IDS_PROGRAM_VERSION, {text, version});
   return text;
 }
 
@@ -86,8 +87,8 @@ std::string InstalledText(const std::string& cataloguePath, const std::string& s
   if (!installed.installed) return "";
   if (!installed.versionKnown || installed.version.empty() ||
       installed.version == GetIniValue(cataloguePath, section, "Version"))
-    return " (installed)";
-  return " (installed: " + installed.version + ")";
+    return UiText(IDS_INSTALLED_MARK);
+  return UiText(IDS_INSTALLED_VERSION_MARK, {installed.version});
 }
 
 std::string ProgramDescriptionText(const std::string& cataloguePath, int32_t index) {

@@ -13,6 +13,7 @@
 #include "transfer/cache_path.h"
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ namespace {
 const char kSignaturePath[] = "/programlist.ini.sig";
 
 const char kSerialValueName[] = "CatalogueSerial";
-const char kCannotTrust[] = "The program listing cannot be trusted: ";
-const char kNothingUsed[] = "  Nothing of it was used.";
 
 int32_t SerialOf(const std::string& catalogueBytes) {
   ProfileText profile = ParseProfileText(catalogueBytes);
@@ -80,33 +79,30 @@ std::string RefusalText(CatalogueVerdict verdict, int32_t serial, int32_t highes
     case kCatalogueTrusted:
       return "";
     case kCatalogueSignatureMissing:
-      why = "its signature (programlist.ini.sig) is missing.";
+      why = UiText(IDS_SIGNATURE_MISSING);
       break;
     case kCatalogueSignatureDamaged:
-      why = "its signature (programlist.ini.sig) is damaged.";
+      why = UiText(IDS_SIGNATURE_DAMAGED);
       break;
     case kCatalogueUnknownKey:
-      why = "it was signed with a key that this setup program does not know.";
+      why = UiText(IDS_SIGNATURE_UNKNOWN_KEY);
       break;
     case kCatalogueSignatureWrong:
-      why = "it does not match its signature, so it was changed after it was signed.";
+      why = UiText(IDS_SIGNATURE_WRONG);
       break;
     case kCatalogueSerialOlder:
-      why = "it is older (Serial " + std::to_string(serial) + ") than one this computer has already used (Serial " +
-            std::to_string(highestSerial) + ").";
+      why = UiText(IDS_SERIAL_OLDER, {std::to_string(serial), std::to_string(highestSerial)});
       break;
   }
-  return kCannotTrust + why + kNothingUsed;
+  return UiText(IDS_CANNOT_TRUST, {why});
 }
 
 std::string CatalogueTooLargeText() {
-  return "The program listing (programlist.ini)" + LargerThanReadText(kMostCatalogueBytes) +
-         ".  Nothing of it is used.";
+  return UiText(IDS_CATALOGUE_TOO_LARGE, {LargerThanReadText(kMostCatalogueBytes)});
 }
 
 std::string SignatureTooLargeText() {
-  return kCannotTrust + std::string("its signature (programlist.ini.sig)") + LargerThanReadText(kMostSignatureBytes) +
-         "." + kNothingUsed;
+  return UiText(IDS_CANNOT_TRUST, {UiText(IDS_SIGNATURE_TOO_LARGE, {LargerThanReadText(kMostSignatureBytes)})});
 }
 
 std::string HighestSerialPath() { return SetupSettings.MachineRegistryRoot + kSerialValueName; }

@@ -3,7 +3,7 @@
 
 #include "files/run_log.h"
 #include "platform/tick_clock.h"
-#include "text/figures_text.h"
+#include "transfer/figures_text.h"
 #include "transfer/update_pace.h"
 
 std::function<void(int64_t, int64_t)> ExtractionFigures(TransferState& transfer, const std::string& name) {

@@ -20,6 +20,7 @@
 #include "transfer/download_steps.h"
 #include "transfer/reply_headers.h"
 #include "wizard/download_plan.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -122,13 +123,13 @@ bool InstallRun::InstallRuntimeFiles(const DownloadPlan& plan) {
   for (int32_t m = 0; m < plan.Length(); ++m) fetches.push_back({plan.Url[m], plan.LocalName[m], plan.Pin[m], ""});
   if (!choices_.programs.empty()) fetches.push_back(ProgramFetch(choices_.programs.front()));
   for (int32_t m = 0; m < plan.Length(); ++m) {
-    view_.ShowActivity("Downloading " + plan.Url[m] + " ...");
+    view_.ShowActivity(UiText(IDS_DOWNLOADING_FILE, {plan.Url[m]}));
     std::string archive = FetchForInstall(fetches[m]);
     if (Canceled()) return false;
     if (!IsChecked(transfer_.DownloadOnly)) {
       // Its unpacked size is known now that it is at hand.
       if (!HasRoom(static_cast<size_t>(m))) return false;
-      view_.ShowActivity("Installing " + plan.LocalName[m] + " ...");
+      view_.ShowActivity(UiText(IDS_UNPACKING_FILE, {plan.LocalName[m]}));
       const int64_t damagedBefore = DamagedEntryCount();
       const RunFetch* next = static_cast<size_t>(m) + 1 < fetches.size() ? &fetches[m + 1] : nullptr;
       record_.NoteRuntimeInstall(PlanUrlKey(plan.Url[m]), InstallRuntimeFile(archive, plan.InstallSpec[m],
@@ -160,7 +161,7 @@ bool InstallRun::InstallPrograms() {
     const RunFetch fetch = ProgramFetch(numbers[k]);
     const std::string& section = fetch.section;
     const std::string& url = fetch.url;
-    view_.ShowActivity("Downloading " + url + " ...");
+    view_.ShowActivity(UiText(IDS_DOWNLOADING_FILE, {url}));
     std::string archive = FetchForInstall(fetch);
     if (Canceled()) return false;
     const InstallOutcome fetched = lastFetch_;

@@ -11,6 +11,7 @@
 #include "transfer/download_file.h"
 #include "transfer/download_steps.h"
 #include "wizard/catalogue_trust.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void InstallRun::Prepare() {
   }
 
   if (cataloguePath_.empty() || !FileExists(cataloguePath_)) {
-    view_.ShowActivity("Downloading program listing...");
+    view_.ShowActivity(UiText(IDS_FETCHING_CATALOGUE));
     // The cache is the install folder's now.
     transfer_.TargetFile = kCatalogueName;
     cataloguePath_ = DownloadFile(transfer_, SetupSettings.BaseUrl + kCatalogueName);

@@ -15,6 +15,7 @@
 #include "settings/setup_settings.h"
 #include "wizard/download_plan.h"
 #include "wizard/extraction_figures.h"
+#include "platform/ui_text.h"
 
 void InstallRun::InstallProgram(const std::string& section, const std::string& url, const std::string& archive,
                                 const InstallOutcome& fetched, const std::function<void()>& meanwhile) {
@@ -24,7 +25,7 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   const bool before = SetupSettings.InstallSucceeded;
   SetupSettings.InstallSucceeded = true;
   std::string name = GetIniValue(catalogue, section, "Name");
-  view_.ShowActivity("Installing " + name + "...");
+  view_.ShowActivity(UiText(IDS_INSTALLING_PROGRAM, {name}));
   ProgramInstallFacts facts;
   facts.installFolder = installFolder_;
   facts.section = section;
@@ -84,8 +85,8 @@ void InstallRun::InstallProgram(const std::string& section, const std::string& u
   }
   // Damaged as a whole: the new record starts afresh, and what the old one named stays in place.
   if (recordTooLarge)
-    ShowMessageBox("The record " + recordPath + " of " + section + LargerThanReadText(kMostRecordBytes) +
-                       ": what it named of the installed release stays in place.",
+    ShowMessageBox(UiText(IDS_RECORD_TOO_LARGE_KEPT,
+                          {UiText(IDS_RECORD_TOO_LARGE, {recordPath, section, LargerThanReadText(kMostRecordBytes)})}),
                    kBoxOk | kBoxIconExclamation);
   for (const std::string& path : dropped) transaction.Remove(path);
   const ComposedRecord composed = record_.ComposeRecord(facts, dropped);

@@ -2,21 +2,22 @@
 #include "wizard/not_installed_lines.h"
 
 #include "wizard/install_run.h"
+#include "platform/ui_text.h"
 
 std::string FailureWords(InstallFailure failure, int32_t status) {
   switch (failure) {
-    case kFailureNotFound: return "not found on the server (404)";
-    case kFailureHttpStatus: return "refused by the server (" + std::to_string(status) + ")";
-    case kFailureUnreachable: return "could not connect or timed out";
-    case kFailureDamaged: return "a damaged archive";
-    case kFailurePinMismatch: return "not the file the publisher released (SHA-256)";
-    case kFailureInUse: return "in use";
-    case kFailureCanceled: return "canceled";
-    case kFailureNoRoom: return "not enough room on the disk";
+    case kFailureNotFound: return UiText(IDS_FAILURE_NOT_FOUND);
+    case kFailureHttpStatus: return UiText(IDS_FAILURE_HTTP_STATUS, {std::to_string(status)});
+    case kFailureUnreachable: return UiText(IDS_FAILURE_UNREACHABLE);
+    case kFailureDamaged: return UiText(IDS_FAILURE_DAMAGED);
+    case kFailurePinMismatch: return UiText(IDS_FAILURE_PIN_MISMATCH);
+    case kFailureInUse: return UiText(IDS_FAILURE_IN_USE);
+    case kFailureCanceled: return UiText(IDS_FAILURE_CANCELED);
+    case kFailureNoRoom: return UiText(IDS_FAILURE_NO_ROOM);
     case kFailureNone:
     case kFailureOther: break;
   }
-  return "not installed, the log tells why";
+  return UiText(IDS_FAILURE_OTHER);
 }
 
 std::vector<std::string> NotInstalledLines(const InstallRun& run, size_t most) {
@@ -25,11 +26,11 @@ std::vector<std::string> NotInstalledLines(const InstallRun& run, size_t most) {
   size_t failed = 0;
   auto add = [&](const InstallOutcome& outcome) {
     if (outcome.kind != kOutcomeFailed) return;
-    if (++failed <= most) lines.push_back(outcome.name + ": " + FailureWords(outcome.failure, outcome.status));
+    if (++failed <= most) lines.push_back(UiText(IDS_NOT_INSTALLED_LINE, {outcome.name, FailureWords(outcome.failure, outcome.status)}));
   };
   for (const InstallOutcome& program : run.ProgramOutcomes()) add(program);
   for (const InstallOutcome& file : run.FileOutcomes())
     if (file.runtimeFile) add(file);
-  if (failed > most) lines.push_back("and " + std::to_string(failed - most) + " more");
+  if (failed > most) lines.push_back(UiText(IDS_NOT_INSTALLED_MORE, {std::to_string(failed - most)}));
   return lines;
 }

@@ -9,9 +9,10 @@
 #include "installer/zip_archive_io.h"
 #include "installer/zip_unpacked_size.h"
 #include "platform/file_system.h"
-#include "text/size_text.h"
+#include "transfer/size_text.h"
 #include "text/text_helpers.h"
 #include "transfer/cache_path.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ int64_t LengthOf(const std::string& path) {
 
 }  // namespace
 
-const char* const kNoRoomTextStart = "Not enough room on the disk: ";
+std::string NoRoomTextStart() {
+  const std::string whole = UiText(IDS_NO_ROOM, {std::string(1, '\0')});
+  return whole.substr(0, whole.find('\0'));
+}
 
 std::vector<RoomNeed> AddUpRoom(const std::vector<RoomFile>& files, bool offline, bool downloadOnly,
                                 const std::string& programFolder) {
@@ -78,15 +82,13 @@ std::vector<VolumeRoom> HoldAgainstVolumes(const std::vector<RoomNeed>& needs) {
 }
 
 std::string NoRoomText(const std::vector<VolumeRoom>& volumes) {
-  std::string text = kNoRoomTextStart;
-  bool first = true;
+  std::string shortOf;
   for (const VolumeRoom& volume : volumes) {
     if (!volume.Short()) continue;
-    text += (first ? "the installation needs " : "; needs ") + SizeText(volume.needs) + " on " + volume.root + ", " +
-            SizeText(volume.freeBytes) + " free";
-    first = false;
+    shortOf += UiText(shortOf.empty() ? IDS_NO_ROOM_FIRST : IDS_NO_ROOM_NEXT,
+                      {SizeText(volume.needs), volume.root, SizeText(volume.freeBytes)});
   }
-  return text + ".  Click Retry once you have made room, or Cancel to end the installation.";
+  return UiText(IDS_NO_ROOM, {shortOf});
 }
 
 std::string RoomLogLine(const std::vector<VolumeRoom>& volumes) {

@@ -51,6 +51,6 @@ std::vector<VolumeRoom> HoldAgainstVolumes(const std::vector<RoomNeed>& needs);
 // "needs 1.2 GB on C:, 800 MB free".
 std::string NoRoomText(const std::vector<VolumeRoom>& volumes);
 // How that text begins, for those who tell the box by it.
-extern const char* const kNoRoomTextStart;
+std::string NoRoomTextStart();
 // The log's line of the sums, short or not.
 std::string RoomLogLine(const std::vector<VolumeRoom>& volumes);

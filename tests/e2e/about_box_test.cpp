@@ -37,17 +37,6 @@ class AboutBox : public testing::Test {
     DeleteUserInternetSetting("ProxyEnable");
   }
 
-  // The brand button: the picture in the lower left corner, below the separator.
-  void ClickBrandButton() {
-    HDC screen = GetDC(0);
-    int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(0, screen);
-    POINT middle = {MulDiv(120 + 2775 / 2, dpiX, 1440), MulDiv(4800 + 495 / 2, dpiY, 1440)};
-    ClientToScreen(window_, &middle);
-    SetForegroundWindow(window_);
-    ClickAt(middle.x, middle.y);
-  }
-
   RunningProgram program_;
   HWND window_ = 0;
 };
@@ -78,7 +67,7 @@ TEST_F(AboutBox, TheLinksOnTheWelcomePageAreWhole) {
 }
 
 TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnterOrEsc) {
-  ClickBrandButton();
+  ClickBrandButton(window_);
   HWND about = WaitForWindow(kAboutCaption, program_.processId, kTimeoutMs);
   ASSERT_TRUE(about) << "no window captioned " << kAboutCaption;
   // Modal: the wizard takes no input while the box is open.
@@ -124,7 +113,7 @@ TEST_F(AboutBox, OpensFromTheBrandButtonAndClosesWithEnterOrEsc) {
   EXPECT_TRUE(WaitUntil([&] { return IsEnabled(window_); }, kTimeoutMs));
 
   // Each showing is a box of its own; Esc closes it as well.
-  ClickBrandButton();
+  ClickBrandButton(window_);
   about = WaitForWindow(kAboutCaption, program_.processId, kTimeoutMs);
   ASSERT_TRUE(about);
   PressKey(about, VK_ESCAPE);

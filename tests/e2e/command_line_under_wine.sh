@@ -44,6 +44,13 @@ check "the reason logged" log_has wrong.log '"/bogus" is not an option of this s
 check "the usage logged" log_has wrong.log '/programs=A,B|all'
 check "nothing installed" test ! -e "$install"
 check "nothing downloaded" test ! -e "$work/setup/download"
+check "the language logged" log_has wrong.log 'Language: en ('
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all /bogus /lang=zz '/log=C:\wrong-zz.log'
+check "a language not built in: English, and why" log_has wrong-zz.log 'Language: en (/lang=zz is not built in)'
+check "  the reason in English" log_has wrong-zz.log '"/bogus" is not an option of this setup.'
+run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all /bogus /LANG=qps '/log=C:\wrong-qps.log'
+check "the pseudo-language chosen" log_has wrong-qps.log 'Language: qps (/lang=qps)'
+check "  the reason in it" log_has wrong-qps.log '[!!! "/bogus" '
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=all '/log=C:\no such folder\x.log'
 check "a log that cannot be opened: exit 3" test "$code" = 3
 run 'Z:'"$work"'\setup\DARovad.exe' /quiet /programs=nosuch '/log=C:\unknown.log'

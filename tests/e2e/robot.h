@@ -61,6 +61,9 @@ void PressAltLetter(HWND topLevel, char letter);
 void ClickAt(int x, int y);
 // Clicks the middle of a control, after bringing its top-level window forward.
 void ClickControl(HWND control);
+// Clicks the wizard's brand button, the picture in its lower left corner below
+// the separator (drawn, not a control), which opens the About box.
+void ClickBrandButton(HWND wizard);
 
 // A "DARovad" message box of the process that appeared within the time-out, and its
 // message text; 0 when none.

@@ -77,3 +77,13 @@ void ClickControl(HWND control) {
   if (!GetWindowRect(control, &rect)) return;
   ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
+
+void ClickBrandButton(HWND wizard) {
+  HDC screen = GetDC(0);
+  int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(0, screen);
+  POINT middle = {MulDiv(120 + 2775 / 2, dpiX, 1440), MulDiv(4800 + 495 / 2, dpiY, 1440)};
+  ClientToScreen(wizard, &middle);
+  SetForegroundWindow(wizard);
+  ClickAt(middle.x, middle.y);
+}

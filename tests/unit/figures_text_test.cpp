@@ -1,5 +1,5 @@
 // figures_text_test.cpp: the progress line's words: speeds, times left, the whole download line and the files unpacked.
-#include "text/figures_text.h"
+#include "transfer/figures_text.h"
 
 #include <gtest/gtest.h>
 

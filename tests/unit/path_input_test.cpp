@@ -18,6 +18,7 @@
 #include "support/test_world.h"
 #include "ui/folder_list_lines.h"
 #include "forms/path_input.h"
+#include "platform/ui_text.h"
 
 using std::string;
 
@@ -158,7 +159,7 @@ TEST_F(PathInputTest, ChoosingAFolderProposesItWithTheDefaultFolderName) {
       d.Command1->RaiseClick();
     });
     // The proposed folder is missing: the question, and Yes takes it as it is.
-    ExpectMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle, kAnswerYes);
+    ExpectMessageBox(UiText(IDS_MISSING_FOLDER_QUESTION), kMissingFolderQuestionStyle, kAnswerYes);
     EXPECT_EQ(c.proposal, PathInput::PathInputBox("", base_));
     EXPECT_EQ(c.proposal, proposal);
     // The chosen folder stays its drive's own folder; the current drive did not change.
@@ -168,8 +169,8 @@ TEST_F(PathInputTest, ChoosingAFolderProposesItWithTheDefaultFolderName) {
 }
 
 TEST_F(PathInputTest, TheQuestionHasItsExactText) {
-  EXPECT_STREQ("The specified folder does not exist.\r\nDo you want it to be created?",
-               kMissingFolderQuestion);
+  EXPECT_EQ("The specified folder does not exist.\r\nDo you want it to be created?",
+            UiText(IDS_MISSING_FOLDER_QUESTION));
   EXPECT_EQ(kBoxYesNo | kBoxIconQuestion, kMissingFolderQuestionStyle);
 }
 
@@ -194,7 +195,7 @@ TEST_F(PathInputTest, AMissingStartFolderShowsItsDeepestExistingParent) {
       EXPECT_EQ(c.start, d.Text1->caption);  // not the lists' proposal
       d.Command1->RaiseClick();
     });
-    ExpectMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle, kAnswerYes);
+    ExpectMessageBox(UiText(IDS_MISSING_FOLDER_QUESTION), kMissingFolderQuestionStyle, kAnswerYes);
     EXPECT_EQ(c.start, PathInput::PathInputBox("", c.start));
   }
 }
@@ -205,7 +206,7 @@ TEST_F(PathInputTest, NoShowsTheDialogAgainWithTheTextAsTheUserLeftIt) {
     Dialog(form).Text1->SetCaption(typed);
     Dialog(form).Command1->RaiseClick();
   });
-  ExpectMessageBox(kMissingFolderQuestion, kMissingFolderQuestionStyle, kAnswerNo);
+  ExpectMessageBox(UiText(IDS_MISSING_FOLDER_QUESTION), kMissingFolderQuestionStyle, kAnswerNo);
   string again;
   PushModalScript([&](Form& form) {
     again = Dialog(form).Text1->caption;

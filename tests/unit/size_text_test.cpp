@@ -1,5 +1,5 @@
 // size_text_test.cpp: byte counts as a person reads them, at each unit's edges.
-#include "text/size_text.h"
+#include "transfer/size_text.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "transfer/download_file.h"
 #include "app/unattended_answers.h"
 #include "wizard/run_room.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ TEST(UnattendedAnswersTest, AnswersEachBoxByTheTable) {
     int style;
     int answer;
   } cases[] = {
-      {kSwitchToOffline, kBoxYesNo | kBoxIconExclamation, kAnswerNo},
-      {kSwitchToOnline, kBoxYesNo | kBoxIconExclamation, kAnswerNo},
-      {kMissingFolderQuestion, kBoxYesNo | kBoxIconQuestion, kAnswerYes},
-      {kCancelQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes},
+      {UiText(IDS_SWITCH_TO_OFFLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo},
+      {UiText(IDS_SWITCH_TO_ONLINE), kBoxYesNo | kBoxIconExclamation, kAnswerNo},
+      {UiText(IDS_MISSING_FOLDER_QUESTION), kBoxYesNo | kBoxIconQuestion, kAnswerYes},
+      {UiText(IDS_CANCEL_QUESTION), kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes},
       {"Another question?", kBoxYesNo, kAnswerNo},
       {"Another choice?", kBoxYesNoCancel, kAnswerCancel},
       {"Operation timed out", kBoxOk, kAnswerOk},
@@ -64,7 +65,7 @@ TEST(UnattendedAnswersTest, ShownBoxesAreAnsweredAndLoggedWhileTheRuleIsSet) {
   ASSERT_TRUE(OpenRunLog(log));
   SetMessageBoxAnswerer(UnattendedAnswer);
   SetMessageBoxWatcher(LogMessageBox);
-  EXPECT_EQ(ShowMessageBox(kMissingFolderQuestion, kBoxYesNo | kBoxIconQuestion), kAnswerYes);
+  EXPECT_EQ(ShowMessageBox(UiText(IDS_MISSING_FOLDER_QUESTION), kBoxYesNo | kBoxIconQuestion), kAnswerYes);
   SetMessageBoxAnswerer(nullptr);
   SetMessageBoxWatcher(nullptr);
   CloseRunLog();

@@ -30,6 +30,7 @@
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "app/unattended_answers.h"
+#include "platform/ui_text.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(UninstallRunTest, WhileRemovingEveryCloseAsksFirstAndYesNotesTheCancel) {
   form.SetBusy(true);
   EXPECT_TRUE(form.cmdCancel->isCancel);
   EXPECT_EQ(form.cmdCancel, form.CancelButton());
-  ExpectMessageBox(kCancelRemovalQuestion, style, kAnswerNo);
+  ExpectMessageBox(UiText(IDS_CANCEL_REMOVAL_QUESTION), style, kAnswerNo);
   EXPECT_FALSE(form.Close());
   EXPECT_FALSE(form.CancelAsked());
   form.ShowStep(3, 4, "Removing");
@@ -179,7 +180,7 @@ TEST_F(UninstallRunTest, WhileRemovingEveryCloseAsksFirstAndYesNotesTheCancel) {
   form.ShowStep(1, 0, "Removing");  // no steps known: nothing shown as done
   EXPECT_DOUBLE_EQ(0.0, form.Bar.Value());
 
-  ExpectMessageBox(kCancelRemovalQuestion, style, kAnswerYes);
+  ExpectMessageBox(UiText(IDS_CANCEL_REMOVAL_QUESTION), style, kAnswerYes);
   form.cmdCancel->RaiseClick();
   EXPECT_TRUE(form.IsLoaded()) << "the removal closes it once it has stopped";
   EXPECT_TRUE(form.CancelAsked());
@@ -209,7 +210,7 @@ TEST_F(UninstallRunTest, WhileRemovingEveryCloseAsksFirstAndYesNotesTheCancel) {
 TEST_F(UninstallRunTest, CancelInTheWindowStopsBeforeTheNextStep) {
   SetWorldOwnModule(install_ + "DARovad.exe", ModuleVersion{1, 2, 0, 1});
   ExpectMessageBox(kQuestion, kBoxYesNo | kBoxIconQuestion, kAnswerYes);
-  ExpectMessageBox(kCancelRemovalQuestion, kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes);
+  ExpectMessageBox(UiText(IDS_CANCEL_REMOVAL_QUESTION), kBoxYesNo | kBoxIconQuestion | kBoxDefault2, kAnswerYes);
   ExpectMessageBox("Brightwater Text Editor was not removed completely. Run the removal again to finish it.",
                    kBoxOk | kBoxIconExclamation, kAnswerOk);
   PostHostEvent([] { UninstallWindow()->cmdCancel->RaiseClick(); });
