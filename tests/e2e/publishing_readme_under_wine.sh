@@ -29,14 +29,7 @@ check "the README gives five commands" test "$(printf '%s\n' "$commands" | grep 
 
 echo "== what the folder holds before the first command"
 ca=$work/ca
-mkdir -p "$ca"
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=DARovad test code-signing CA" \
-  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
-  -keyout "$ca/ca.key" -out "$ca/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=Brightwater Software" -keyout "$ca/signer.key" -out "$ca/signer.csr" 2>/dev/null
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$ca/signer.ext"
-openssl x509 -req -in "$ca/signer.csr" -CA "$ca/ca.pem" -CAkey "$ca/ca.key" -CAcreateserial -days 2 \
-  -extfile "$ca/signer.ext" -out "$ca/signer.pem" 2>/dev/null
+make_signing_ca "$ca"
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 # prepare DIR TOOL: the README's starting folder in DIR, with `darovad-publish` on the PATH running TOOL...
 prepare() {

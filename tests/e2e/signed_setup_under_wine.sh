@@ -18,15 +18,7 @@ publish() { timeout 120 wine "$build/darovad-publish.exe" "$@" 2>>"$work/wine.lo
 
 echo "== a throwaway CA and its code-signing certificate"
 ca=$work/ca
-mkdir -p "$ca"
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=DARovad test code-signing CA" \
-  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
-  -keyout "$ca/ca.key" -out "$ca/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=Brightwater Software" \
-  -keyout "$ca/signer.key" -out "$ca/signer.csr" 2>/dev/null
-printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$ca/signer.ext"
-openssl x509 -req -in "$ca/signer.csr" -CA "$ca/ca.pem" -CAkey "$ca/ca.key" -CAcreateserial -days 2 \
-  -extfile "$ca/signer.ext" -out "$ca/signer.pem" 2>/dev/null
+make_signing_ca "$ca"
 check "the signer's certificate is the CA's" quietly openssl verify -CAfile "$ca/ca.pem" -purpose any "$ca/signer.pem"
 
 echo "== the stub branded with the demo branding"

@@ -88,3 +88,17 @@ e2e_verdict() {
   [ "$failures" = 0 ] || { echo "$failures checks failed (Wine's output: $work/wine.log)"; exit 1; }
   echo "all checks passed"
 }
+
+# make_signing_ca DIR: a throwaway code-signing CA for the run (DIR/ca.pem) and a certificate it
+# issued for signing code (DIR/signer.pem, DIR/signer.key); nothing of it outlives the run's folder.
+make_signing_ca() {
+  local ca=$1
+  mkdir -p "$ca"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=DARovad test code-signing CA" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -keyout "$ca/ca.key" -out "$ca/ca.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=Brightwater Software" -keyout "$ca/signer.key" -out "$ca/signer.csr" 2>/dev/null
+  printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n' >"$ca/signer.ext"
+  openssl x509 -req -in "$ca/signer.csr" -CA "$ca/ca.pem" -CAkey "$ca/ca.key" -CAcreateserial -days 2 \
+    -extfile "$ca/signer.ext" -out "$ca/signer.pem" 2>/dev/null
+}

@@ -17,22 +17,12 @@
 #include "publish/publish_commands.h"
 #include "publish/publisher_files.h"
 #include "publish/zip_source_tree.h"
+#include "support/publish_command.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
 #include "text/text_helpers.h"
 
 namespace {
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-Outcome Command(const std::vector<std::string>& args) {
-  Outcome outcome;
-  outcome.code = RunPublishCommand(args, &outcome.out, &outcome.err);
-  return outcome;
-}
 
 std::string Shell(const std::string& command) {
   std::string output;

@@ -13,6 +13,7 @@
 #include "platform/posix/posix_world.h"
 #include "publish/publish_commands.h"
 #include "support/pe_image_fixture.h"
+#include "support/publish_command.h"
 #include "support/test_files.h"
 #include "support/test_world.h"
 
@@ -60,17 +61,6 @@ int LineOf(const std::string& text, const std::string& marker) {
   int line = 1;
   for (size_t i = 0; i < at && i < text.size(); ++i) line += text[i] == '\n';
   return line;
-}
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-Outcome Command(const std::vector<std::string>& args) {
-  Outcome outcome;
-  outcome.code = RunPublishCommand(args, &outcome.out, &outcome.err);
-  return outcome;
 }
 
 // A publisher's folder in the test's world, its archives made by zip on the

@@ -60,17 +60,21 @@ bool PlatformSetDriveFolder(const std::string& folder) {
 
 namespace {
 
+// Every entry of a folder (not empty), as FindFirstFile is asked for them.
+std::string SearchPatternOf(const std::string& folder) {
+  std::string pattern = folder;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  return pattern + '*';
+}
+
 // The names of the folder's entries that keep passes, at most maxCount.
 std::vector<std::string> ListFolder(const std::string& folder, size_t maxCount,
                                     bool (*keep)(const std::string& name, DWORD attributes)) {
   std::vector<std::string> names;
   if (folder.empty() || maxCount == 0) return names;
-  std::string pattern = folder;
-  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-  pattern += '*';
   QuietSystemErrors quiet;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  HANDLE search = FindFirstFileA(SearchPatternOf(folder).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     if (keep(found.cFileName, found.dwFileAttributes)) names.push_back(found.cFileName);
@@ -99,12 +103,9 @@ std::vector<std::string> PlatformListFiles(const std::string& folder, size_t max
 bool PlatformListFolderEntries(const std::string& folder, size_t maxCount, std::vector<FolderEntry>* entries) {
   entries->clear();
   if (folder.empty()) return false;
-  std::string pattern = folder;
-  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
-  pattern += '*';
   QuietSystemErrors quiet;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  HANDLE search = FindFirstFileA(SearchPatternOf(folder).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
   do {
